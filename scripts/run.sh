@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything, makes the demo game folder in build/game and starts a
+# program there (default: the front end Varnok).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+
+program="${1:-Varnok}"
+[ $# -gt 0 ] && shift
+
+scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --parallel "$(nproc)"
+rm -rf build/game
+build/bin/mkgamedir data/demo build/game
+
+bin="build/bin/$program"
+if [ ! -x "$bin" ]; then
+  echo "The program \"$program\" is not built yet. Built programs:"
+  found=0
+  for p in Varnok vnedit vnorg vnorg-corvale; do
+    if [ -x "build/bin/$p" ]; then echo "  $p"; found=1; fi
+  done
+  [ $found -eq 1 ] || echo "  (none yet; the demo game folder is in build/game)"
+  exit 1
+fi
+cd build/game
+exec "../bin/$program" "$@"

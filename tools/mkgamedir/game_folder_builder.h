@@ -1,0 +1,44 @@
+#pragma once
+// Builds a game folder from the plain sources of data/demo. The folder's
+// MANIFEST lists one target per line:
+//   copy      SOURCE TARGET
+//   scramble  SOURCE TARGET [lines=SPEC]   each chosen line encoded with key slot 1
+// SPEC is a comma list of 1-based line numbers and ranges ("2-3,5-"); without
+// it every line is encoded. '#' starts a comment line.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace demogen {
+
+struct ManifestEntry {
+    std::string verb;
+    std::string source;
+    std::string target;
+    std::vector<std::string> options;
+    int lineNumber = 0;
+};
+
+// A verb of its own for builders with more tools (pictures, sounds).
+using VerbHandler = std::function<bool(const ManifestEntry& entry, const std::string& sourceDir,
+                                       const std::string& outDir, std::string* error)>;
+
+struct BuildOptions {
+    std::string sourceDir;          // holds MANIFEST
+    std::string outDir;             // created when missing
+    std::string keyText;            // the scrambler's key text
+    std::map<std::string, VerbHandler> extraVerbs;
+    // When not empty, only targets for which this answers true are built.
+    std::function<bool(const std::string& target)> filter;
+};
+
+bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, std::string* error);
+bool BuildGameFolder(const BuildOptions& options, std::string* error);
+
+// True when 1-based line `number` is chosen by a SPEC ("" chooses all).
+bool LineSelected(const std::string& spec, int number);
+// Encodes the chosen lines of a text; line ends stay LF.
+std::string ScrambleLines(const std::string& text, const std::string& spec, const char* keyText);
+
+}  // namespace demogen
