@@ -113,12 +113,21 @@ bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, 
 
 bool BuildGameFolder(const BuildOptions& options, std::string* error) {
     std::vector<ManifestEntry> entries;
-    if (!ReadManifest(options.sourceDir + "/MANIFEST", entries, error)) return false;
+    std::vector<std::string> manifests;
+    if (platform::GameFileExists(options.sourceDir + "/MANIFEST")) manifests.push_back("MANIFEST");
+    for (const std::string& m : platform::ListGameFiles(options.sourceDir + "/*.manifest")) manifests.push_back(m);
+    if (manifests.empty()) return Fail(error, "no MANIFEST or *.manifest in " + options.sourceDir);
+    for (const std::string& m : manifests) {
+        std::vector<ManifestEntry> more;
+        if (!ReadManifest(options.sourceDir + "/" + m, more, error)) return false;
+        for (ManifestEntry& e : more) e.manifest = m;
+        entries.insert(entries.end(), more.begin(), more.end());
+    }
     if (!MakeDirs(options.outDir)) return Fail(error, "cannot create " + options.outDir);
     const char* key = options.keyText.c_str();
     for (const ManifestEntry& e : entries) {
         if (options.filter && !options.filter(e.target)) continue;
-        std::string where = "MANIFEST:" + std::to_string(e.lineNumber) + ": ";
+        std::string where = e.manifest + ":" + std::to_string(e.lineNumber) + ": ";
         if (e.verb == "copy" || e.verb == "scramble") {
             std::string bytes;
             if (!ReadPlain(options.sourceDir + "/" + e.source, bytes))

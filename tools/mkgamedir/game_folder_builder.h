@@ -1,6 +1,6 @@
 #pragma once
 // Builds a game folder from the plain sources of data/demo. The folder's
-// MANIFEST lists one target per line:
+// MANIFEST and every *.manifest beside it (in name order) list one target per line:
 //   copy      SOURCE TARGET
 //   scramble  SOURCE TARGET [lines=SPEC]   each chosen line encoded with key slot 1
 // SPEC is a comma list of 1-based line numbers and ranges ("2-3,5-"); without
@@ -18,6 +18,7 @@ struct ManifestEntry {
     std::string target;
     std::vector<std::string> options;
     int lineNumber = 0;
+    std::string manifest;  // the file that lists it
 };
 
 // A verb of its own for builders with more tools (pictures, sounds).
@@ -25,7 +26,7 @@ using VerbHandler = std::function<bool(const ManifestEntry& entry, const std::st
                                        const std::string& outDir, std::string* error)>;
 
 struct BuildOptions {
-    std::string sourceDir;          // holds MANIFEST
+    std::string sourceDir;          // holds the manifests
     std::string outDir;             // created when missing
     std::string keyText;            // the scrambler's key text
     std::map<std::string, VerbHandler> extraVerbs;

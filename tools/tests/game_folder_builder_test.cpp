@@ -38,13 +38,14 @@ TEST(GameFolderBuilder, ReportsBadManifestsAndMissingSources) {
     options.outDir = out.path();
     std::string error;
     EXPECT_FALSE(demogen::BuildGameFolder(options, &error));
-    src.Write("MANIFEST", "paint x y\n");
+    src.Write("art.manifest", "paint x y\n");
     EXPECT_FALSE(demogen::BuildGameFolder(options, &error));
-    EXPECT_NE(error.find("unknown verb"), std::string::npos);
+    EXPECT_NE(error.find("art.manifest:1: unknown verb"), std::string::npos);
+    src.Write("art.manifest", "");
     src.Write("MANIFEST", "copy missing.txt x\n");
     EXPECT_FALSE(demogen::BuildGameFolder(options, &error));
     EXPECT_NE(error.find("missing.txt"), std::string::npos);
     src.Write("MANIFEST", "copy onlyone\n");
     EXPECT_FALSE(demogen::BuildGameFolder(options, &error));
-    EXPECT_NE(error.find(":1:"), std::string::npos);
+    EXPECT_NE(error.find("MANIFEST:1:"), std::string::npos);
 }
