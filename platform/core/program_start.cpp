@@ -69,6 +69,31 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
     return args;
 }
 
+std::string QuoteCommandLineArgument(std::string_view arg, bool alwaysQuote) {
+    bool needs = alwaysQuote || arg.empty() || arg.find_first_of(" \t\n\r\"") != std::string_view::npos;
+    if (!needs) return std::string(arg);
+    std::string out = "\"";
+    std::size_t slashes = 0;
+    for (char c : arg) {
+        if (c == '\\') {
+            ++slashes;
+            continue;
+        }
+        // Backslashes count only before a quote: there they are doubled.
+        out.append(c == '"' ? 2 * slashes + 1 : slashes, '\\');
+        slashes = 0;
+        out.push_back(c);
+    }
+    out.append(2 * slashes, '\\');  // before the closing quote
+    out.push_back('"');
+    return out;
+}
+
+std::string FileNameArgument(std::string_view name, bool alwaysQuote) {
+    std::string safe = !name.empty() && name[0] == '-' ? "./" + std::string(name) : std::string(name);
+    return QuoteCommandLineArgument(safe, alwaysQuote);
+}
+
 namespace {
 
 PosixLauncher& DefaultLauncher() {

@@ -16,6 +16,14 @@ namespace platform {
 // quotes literally up to the closing quote and no escapes.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// One argument (not the program name) written so that SplitCommandLine gives
+// it back unchanged: in quotes, with the backslash rules, when it is empty or
+// holds blanks or quotes, or always when asked.
+std::string QuoteCommandLineArgument(std::string_view arg, bool alwaysQuote = false);
+// A file or folder name as an argument: a name that begins with '-' gets "./"
+// in front, so that it can never be taken for an option; then quoted as above.
+std::string FileNameArgument(std::string_view name, bool alwaysQuote = false);
+
 class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;

@@ -24,6 +24,20 @@ TEST(CommandLine, SplitsAsWindowsDoes) {
     for (const auto& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args) << c.line;
 }
 
+TEST(CommandLine, QuotedArgumentsSplitBackUnchanged) {
+    const char* args[] = {"plain", "", "a b", "say \"hi\"", "a\\b", "tail\\", "x\\\"y", "C:\\My Games\\"};
+    for (const char* a : args) {
+        std::string line = "p " + QuoteCommandLineArgument(a) + " " + QuoteCommandLineArgument(a, true);
+        EXPECT_EQ(SplitCommandLine(line), (std::vector<std::string>{"p", a, a})) << line;
+    }
+    EXPECT_EQ(QuoteCommandLineArgument("plain"), "plain");
+    EXPECT_EQ(QuoteCommandLineArgument("intro.smk", true), "\"intro.smk\"");
+    EXPECT_EQ(FileNameArgument("-o.SCN"), "./-o.SCN");
+    EXPECT_EQ(FileNameArgument("My -x.SCN"), "\"My -x.SCN\"");
+    EXPECT_EQ(SplitCommandLine("vn.exe " + FileNameArgument("-h A.SCN")),
+              (std::vector<std::string>{"vn.exe", "./-h A.SCN"}));
+}
+
 TEST(CommandLine, RecordingLauncherKeepsArgumentListsAndCanFail) {
     RecordingLauncher rec;
     ScopedProgramLauncher scope(rec);
