@@ -95,8 +95,12 @@ void InstallProgramLauncher() {
 bool StartProgramOrTell(std::string_view commandLine, QWidget* owner) {
     std::string error;
     if (StartProgram(commandLine, &error)) return true;
-    ShowMessageBox(Utf8ToCp1252(error), kProgramStartCaption, MessageButtons::kOk, MessageIcon::kError, owner);
+    ShowProgramStartError(error, owner);
     return false;
+}
+
+void ShowProgramStartError(const std::string& error, QWidget* owner) {
+    ShowMessageBox(Utf8ToCp1252(error), kProgramStartCaption, MessageButtons::kOk, MessageIcon::kError, owner);
 }
 
 }  // namespace platform::ui

@@ -31,5 +31,7 @@ inline constexpr const char* kProgramStartCaption = "Program Start Error";
 // StartProgram; when the program cannot be started the user is told why in a
 // message box (caption kProgramStartCaption) and false comes back.
 bool StartProgramOrTell(std::string_view commandLine, QWidget* owner = nullptr);
+// The message box of a failed start (error as StartProgram gave it).
+void ShowProgramStartError(const std::string& error, QWidget* owner = nullptr);
 
 }  // namespace platform::ui

@@ -1,9 +1,12 @@
 // mkgamedir SOURCE_DIR OUT_DIR [--key TEXT]: builds the demo game folder.
+#include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "gamedata/build_key.h"
+#include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/game_folder_builder.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +30,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: mkgamedir SOURCE_DIR OUT_DIR [--key TEXT]\n");
         return 2;
     }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // the art needs fonts, not a display
+    QGuiApplication app(argc, argv);
+    demoart::AddArtVerbs(options);
     std::string error;
     if (!demogen::BuildGameFolder(options, &error)) {
         std::fprintf(stderr, "mkgamedir: %s\n", error.c_str());

@@ -1,0 +1,26 @@
+// Varnok, the front end: menus, the battle generator, campaigns and the
+// scenario browser; it starts the engine and the editors.
+#include <QApplication>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+#include "frontend/shell/front_end.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/profile.h"
+#include "platform/ui/program_launcher.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(platform::ui::kMakerName);
+    QCoreApplication::setApplicationName("Varnok");
+    platform::ui::InstallProgramLauncher();
+
+    // The screens of the other front-end modules register here, each module
+    // with one call (frontend::RegisterScreen for every screen it provides).
+
+    std::vector<std::string> arguments;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) arguments.push_back(platform::Utf8ToCp1252(args[i].toStdString()));
+    return frontend::RunFrontEnd(arguments);
+}
