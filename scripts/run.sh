@@ -24,5 +24,16 @@ if [ ! -x "$bin" ]; then
   [ $found -eq 1 ] || echo "  (none yet; the demo game folder is in build/game)"
   exit 1
 fi
+# The demo's settings live beside the demo folder (Qt keeps them under
+# XDG_CONFIG_HOME), so that a demo run never touches the user's own. The
+# group [Programs] of the suite-wide Zendrel.conf tells how outside programs
+# start; kp.exe, started on leaving the front end, has no demo counterpart
+# and does nothing here.
+export XDG_CONFIG_HOME="$root/build/config"
+mkdir -p "$XDG_CONFIG_HOME/Zendrel"
+cat > "$XDG_CONFIG_HOME/Zendrel.conf" <<EOF
+[Programs]
+kp.exe=true
+EOF
 cd build/game
 exec "../bin/$program" "$@"

@@ -7,14 +7,12 @@
 
 #include "frontend/shell/front_end.h"
 #include "platform/core/codepage.h"
-#include "platform/ui/profile.h"
-#include "platform/ui/program_launcher.h"
+#include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
+    platform::ui::ChooseWindowSystem();
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(platform::ui::kMakerName);
-    QCoreApplication::setApplicationName("Varnok");
-    platform::ui::InstallProgramLauncher();
+    platform::ui::SetUpProgram("Varnok");
 
     // The screens of the other front-end modules register here, each module
     // with one call (frontend::RegisterScreen for every screen it provides).
