@@ -3,21 +3,9 @@
 #include <map>
 #include <vector>
 
+#include "tools/mkgamedir/art/little_endian.h"
+
 namespace demoart {
-
-namespace {
-
-void Put16(std::string& b, uint32_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
-
-}  // namespace
 
 bool EncodeBmp8(const QImage& source, bool fileHeader, std::string& bytes, std::string* error) {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);

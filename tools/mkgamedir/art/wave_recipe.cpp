@@ -6,19 +6,11 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/mkgamedir/art/little_endian.h"
+
 namespace demoart {
 
 namespace {
-
-void Put16(std::string& b, uint32_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>((v >> 8) & 0xFF));
-}
-
-void Put32(std::string& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
 
 uint8_t Sample(double v) {  // -1..1 to unsigned 8 bits
     long s = std::lround(128 + 127 * v);
