@@ -37,7 +37,7 @@ std::string ImageMagickPixels(const std::string& path) {
 
 std::string Identify(const std::string& path) {
     std::string out;
-    FILE* p = ::popen(("identify -format '%m %w %h %r %k' '" + path + "' 2>&1").c_str(), "r");
+    FILE* p = ::popen(("identify-im6.q16 -format '%m %w %h %r %k' '" + path + "' 2>&1").c_str(), "r");
     char buf[512];
     std::size_t n;
     while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
