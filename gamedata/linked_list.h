@@ -44,27 +44,31 @@ public:
 
     Node* Append(const T& value) { return Link(new Node(value)); }
 
-    Node* Prepend(const T& value) {
-        if (!first_) return Append(value);
-        Node* node = new Node(value);
-        node->next = first_;
-        node->prev = first_->prev;
-        first_->prev = node;
-        first_ = node;
-        return node;
-    }
+    Node* Prepend(const T& value) { return LinkBefore(first_, new Node(value)); }
 
     // Before `before`; a null `before` appends.
-    Node* InsertBefore(Node* before, const T& value) {
-        if (!before) return Append(value);
-        if (before == first_) return Prepend(value);
-        Node* node = new Node(value);
+    Node* InsertBefore(Node* before, const T& value) { return LinkBefore(before, new Node(value)); }
+
+    // Links a node that belongs to no list before `before` (null: at the end),
+    // so that a unit moves inside its stack without being copied.
+    Node* LinkBefore(Node* before, Node* node) {
+        if (!before) return Link(node);
+        if (before == first_) {
+            node->next = first_;
+            node->prev = first_->prev;
+            first_->prev = node;
+            first_ = node;
+            return node;
+        }
         node->next = before;
         node->prev = before->prev;
         before->prev->next = node;
         before->prev = node;
         return node;
     }
+
+    // The node before `node`, or null for the first node (whose prev is the last).
+    Node* Before(const Node* node) const { return node && node != first_ ? node->prev : nullptr; }
 
     // Unlinks a node of this list; the caller owns it afterwards.
     void Unlink(Node* node) {
