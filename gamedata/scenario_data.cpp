@@ -1,5 +1,7 @@
 #include "gamedata/scenario_data.h"
 
+#include <unordered_map>
+
 #include "gamedata/nations.h"
 #include "platform/core/game_files.h"
 
@@ -33,11 +35,11 @@ std::string CScenarioData::Load() {
     if (!error.empty()) return error;
     LinkUnitTypes();
     FreeHexArrays();
-    if (!mapFileName_.IsBlank() && platform::GameFileExists(mapFileName_.view()))
+    if (mapFileName_.Length() != 0 && platform::GameFileExists(mapFileName_.view()))
         mapFileTime_ = platform::GameFileTime(mapFileName_.view());
     std::string mapError = ReadMapFile();
     AllocateHexArrays();
-    if (!orgFileName_.IsBlank() && platform::GameFileExists(orgFileName_.view()))
+    if (orgFileName_.Length() != 0 && platform::GameFileExists(orgFileName_.view()))
         orgFileTime_ = platform::GameFileTime(orgFileName_.view());
     if (!mapError.empty()) return mapError;
     return ReadOrgFile();
@@ -57,24 +59,22 @@ std::string CScenarioData::ReadOrgFile() {
     platform::TextReader in;
     if (!in.Open(orgFileName_.str())) return "Error opening org file: main.org";
     // Records still point into the tree that the reading replaces.
-    std::vector<std::pair<const COrgNode*, int32_t>> oldNumbers;
+    std::unordered_map<const COrgNode*, int32_t> oldNumbers;
     CLinkedList<COrgNode*> all;
     orgTree_.CollectAll(all);
-    for (const COrgNode* node : all) oldNumbers.emplace_back(node, node->number);
+    for (const COrgNode* node : all) oldNumbers.emplace(node, node->number);
     orgTree_.Read(in);
     RebindOrgNodes(oldNumbers);
     if (in.fail()) return "Error reading from org file: main.org";
     return "";
 }
 
-void CScenarioData::RebindOrgNodes(const std::vector<std::pair<const COrgNode*, int32_t>>& oldNumbers) {
+void CScenarioData::RebindOrgNodes(const std::unordered_map<const COrgNode*, int32_t>& oldNumbers) {
     auto numberOf = [&](const COrgNode* node, int32_t& number) {
-        for (const auto& [old, n] : oldNumbers)
-            if (old == node) {
-                number = n;
-                return true;
-            }
-        return false;
+        auto it = oldNumbers.find(node);
+        if (it == oldNumbers.end()) return false;
+        number = it->second;
+        return true;
     };
     auto rebindUnit = [&](UnitRecord& unit) {
         if (!unit.orgNode) return;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gamedata/game_state.h"
@@ -229,7 +230,9 @@ protected:
     void LinkUnitTypes();
     std::string ReadMapFile();
     std::string ReadOrgFile();
-    void RebindOrgNodes(const std::vector<std::pair<const COrgNode*, int32_t>>& oldNumbers);
+    // Points the records at the new tree's nodes of the same numbers; units
+    // whose node is gone lose it, releases whose node is gone are dropped.
+    void RebindOrgNodes(const std::unordered_map<const COrgNode*, int32_t>& oldNumbers);
 
 private:
     bool ReadHeader(platform::TextReader& in);
