@@ -10,12 +10,18 @@ namespace {
 const char kMovementFile[] = "movement.pdx";
 const char kWeaponFile[] = "weapon.pdx";
 
-void RememberTime(const std::string& name, int64_t& time) {
+}  // namespace
+
+void RememberFileTime(const std::string& name, int64_t& time) {
     int64_t t = platform::GameFileTime(name);
     if (t >= 0) time = t;
 }
 
-}  // namespace
+std::string TheatreFileName(const CHexMap& map, const char* plainName) {
+    std::string prefixed = std::string(GetTheatrePrefix(map.GetTheatre())) + plainName;
+    if (map.GetTheatre() != kTheatreNone && platform::GameFileExists(prefixed)) return prefixed;
+    return plainName;
+}
 
 bool FileChangedSince(const std::string& name, int64_t& rememberedTime) {
     if (rememberedTime == 0) return false;
@@ -31,15 +37,11 @@ std::string CGameStateRoot::Load() { return ReadMovement(); }
 
 bool CGameStateRoot::HasDataChanged() { return FileChangedSince(GetMovementFileName(), movementFileTime_); }
 
-std::string CGameStateRoot::GetMovementFileName() const {
-    std::string prefixed = std::string(GetTheatrePrefix(turnRecord_.GetTheatre())) + kMovementFile;
-    if (turnRecord_.GetTheatre() != kTheatreNone && platform::GameFileExists(prefixed)) return prefixed;
-    return kMovementFile;
-}
+std::string CGameStateRoot::GetMovementFileName() const { return TheatreFileName(turnRecord_, kMovementFile); }
 
 std::string CGameStateRoot::ReadMovement() {
     std::string name = GetMovementFileName();
-    RememberTime(name, movementFileTime_);
+    RememberFileTime(name, movementFileTime_);
     platform::TextReader in;
     if (!in.Open(name)) return "";
     for (auto& table : movement_)
@@ -68,7 +70,7 @@ bool CWeaponLayer::HasDataChanged() {
 }
 
 std::string CWeaponLayer::ReadWeapons() {
-    RememberTime(kWeaponFile, weaponFileTime_);
+    RememberFileTime(kWeaponFile, weaponFileTime_);
     platform::TextReader in;
     if (!in.Open(kWeaponFile)) return "";
     weapons_.Clear();

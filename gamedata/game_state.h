@@ -63,3 +63,8 @@ protected:
 // True when the remembered time is set and the file is now newer; then the
 // new time is remembered.
 bool FileChangedSince(const std::string& name, int64_t& rememberedTime);
+// Remembers the file's time when its status can be read.
+void RememberFileTime(const std::string& name, int64_t& time);
+// The map theatre's prefix + name when the map has a theatre and that file
+// exists, else the plain name.
+std::string TheatreFileName(const CHexMap& map, const char* plainName);

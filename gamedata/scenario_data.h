@@ -116,7 +116,10 @@ public:
 
     // Scenario file (".scn", ".scl"): versions 1 to 10 are read, 10 is
     // written. Reading resets first and loads the named map and organization
-    // files; a failed read keeps what was read before the failure.
+    // files. It fails on a bad header, a failed Load, a record that cannot be
+    // read or lies off the map, and a body line that is not a number; the
+    // end of the file may stand for the closing "-1". A failed read keeps
+    // what was read before the failure.
     bool ReadScenarioFile(platform::TextReader& in, bool stampCurrentVersion);
     // The body, losses and trailing value; the editor's trailer follows.
     bool WriteScenarioFile(platform::TextWriter& out) const;
@@ -241,7 +244,7 @@ private:
     void ReadUnitTypeCounts(platform::TextReader& in);
     void WriteHeader(platform::TextWriter& out) const;
     bool ReadUnit(platform::TextReader& in, UnitRecord& unit) const;
-    void PutOnTop(CUnitList& stack, const std::vector<UnitNode*>& nodes);
+    void AlignSelection(int c, int r, std::span<const int> positions, bool reversed);
 
     ScenarioHeader header_;
     COrgTree orgTree_;

@@ -1,7 +1,6 @@
 #include "gamedata/scenario_layers.h"
 
 #include "gamedata/scrambler.h"
-#include "platform/core/game_files.h"
 
 namespace {
 const char kMainFile[] = "main.pdx";
@@ -28,16 +27,11 @@ bool CParameterLayer::HasDataChanged() {
     return lower || own;
 }
 
-std::string CParameterLayer::GetParameterFileName() const {
-    std::string prefixed = std::string(GetTheatrePrefix(turnRecord_.GetTheatre())) + kMainFile;
-    if (turnRecord_.GetTheatre() != kTheatreNone && platform::GameFileExists(prefixed)) return prefixed;
-    return kMainFile;
-}
+std::string CParameterLayer::GetParameterFileName() const { return TheatreFileName(turnRecord_, kMainFile); }
 
 std::string CParameterLayer::ReadParameters() {
     std::string name = GetParameterFileName();
-    int64_t time = platform::GameFileTime(name);
-    if (time >= 0) mainFileTime_ = time;
+    RememberFileTime(name, mainFileTime_);
     platform::TextReader in;
     if (!in.Open(name)) return "";
     std::string text, line;

@@ -23,6 +23,11 @@ HexDirection FreePlace(HexDirection base, const int (&steps)[6], HexDirectionSet
     return facing;
 }
 
+// Links the unlinked nodes on top of the stack, the first of them topmost.
+void PutOnTop(CUnitList& stack, const std::vector<UnitNode*>& nodes) {
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.LinkBefore(stack.First(), *it);
+}
+
 std::vector<UnitRecord*> RecordsOf(const std::vector<UnitNode*>& nodes) {
     std::vector<UnitRecord*> records;
     records.reserve(nodes.size());
@@ -111,10 +116,6 @@ void CScenarioData::SpreadPlaces(std::span<UnitRecord* const> units, HexDirectio
     }
 }
 
-void CScenarioData::PutOnTop(CUnitList& stack, const std::vector<UnitNode*>& nodes) {
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) stack.LinkBefore(stack.First(), *it);
-}
-
 void CScenarioData::TransferSelection(int fromC, int fromR, int toC, int toR, std::span<int> positions) {
     CUnitList* source = GetStack(fromC, fromR);
     CUnitList* destination = GetStack(toC, toR);
@@ -187,7 +188,7 @@ void CScenarioData::TurnSelectionCounterclockwise(int c, int r, std::span<const 
     for (UnitNode* n : ResolvePositions(c, r, positions)) n->value.facing = n->value.facing.CounterClockwise();
 }
 
-void CScenarioData::AlignFacings(int c, int r, std::span<const int> positions) {
+void CScenarioData::AlignSelection(int c, int r, std::span<const int> positions, bool reversed) {
     std::vector<UnitNode*> nodes = ResolvePositions(c, r, positions);
     if (nodes.empty()) return;
     HexDirection common = nodes.front()->value.facing;
@@ -195,18 +196,13 @@ void CScenarioData::AlignFacings(int c, int r, std::span<const int> positions) {
         n->value.facing = common;
         n->value.place = HexDirection::kNone;
     }
-    SpreadPlaces(RecordsOf(nodes), common, c, r);
+    SpreadPlaces(RecordsOf(nodes), reversed ? common.Opposite() : common, c, r);
 }
 
+void CScenarioData::AlignFacings(int c, int r, std::span<const int> positions) { AlignSelection(c, r, positions, false); }
+
 void CScenarioData::AlignFacingsReversed(int c, int r, std::span<const int> positions) {
-    std::vector<UnitNode*> nodes = ResolvePositions(c, r, positions);
-    if (nodes.empty()) return;
-    HexDirection common = nodes.front()->value.facing;
-    for (UnitNode* n : nodes) {
-        n->value.facing = common;
-        n->value.place = HexDirection::kNone;
-    }
-    SpreadPlaces(RecordsOf(nodes), common.Opposite(), c, r);
+    AlignSelection(c, r, positions, true);
 }
 
 void CScenarioData::ToggleDiggingIn(int c, int r, std::span<const int> positions) {
