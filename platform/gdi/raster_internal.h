@@ -1,0 +1,89 @@
+#pragma once
+// Internal to the drawing layer: where a context's output lands, and a
+// coverage mask that turns shapes into spans.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace platform::gdi::detail {
+
+// The bitmap of a context and the device rectangles that may change (the clip
+// region cut to the bitmap).
+struct RasterTarget {
+    Bitmap* bitmap = nullptr;
+    bool mono = false;
+    std::vector<Rect> clip;
+
+    bool IsDrawable() const { return bitmap && !clip.empty(); }
+    void FillSpan(int y, int x0, int x1, uint32_t value) const {
+        for (const Rect& r : clip) {
+            if (y < r.top || y >= r.bottom) continue;
+            const int a = std::max(x0, r.left), b = std::min(x1, r.right);
+            if (a >= b) continue;
+            uint32_t* row = bitmap->Row(y);
+            std::fill(row + a, row + b, value);
+        }
+    }
+    bool Inside(int x, int y) const {
+        for (const Rect& r : clip)
+            if (r.Contains({x, y})) return true;
+        return false;
+    }
+    void Plot(int x, int y, uint32_t value) const {
+        if (Inside(x, y)) bitmap->Row(y)[x] = value;
+    }
+};
+
+// Pixels set by a shape inside a box; written out once as spans so that
+// overlapping strokes touch each pixel once.
+class Coverage {
+public:
+    Coverage(int left, int top, int right, int bottom)
+        : left_(left), top_(top), width_(std::max(0, right - left)), height_(std::max(0, bottom - top)),
+          bits_(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0) {}
+    void Set(int x, int y) {
+        x -= left_;
+        y -= top_;
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) bits_[static_cast<size_t>(y) * width_ + x] = 1;
+    }
+    // A round dot of the pen's width centred on (x, y).
+    void Stamp(int x, int y, int width);
+    void Emit(const RasterTarget& target, uint32_t value) const;
+
+private:
+    int left_, top_, width_, height_;
+    std::vector<uint8_t> bits_;
+};
+
+// Offsets of a round pen dot of the given width.
+const std::vector<Point>& PenDot(int width);
+
+// Calls plot(x, y) for the pixels of the line from a to b; the last point only
+// when includeLast.
+template <typename F>
+void WalkLine(Point a, Point b, bool includeLast, F&& plot) {
+    int x = a.x, y = a.y;
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        const bool last = x == b.x && y == b.y;
+        if (last) {
+            if (includeLast) plot(x, y);
+            return;
+        }
+        plot(x, y);
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+}  // namespace platform::gdi::detail
