@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "platform/ddraw/ddraw.h"
+#include "platform/gdi/testing/pixel_grid.h"
+
+using namespace platform::ddraw;
+using namespace platform::gdi::testing;
+using Grid = std::vector<std::string>;
+
+namespace {
+
+struct Fixture {
+    Fixture() { Create(&dd); }
+    std::unique_ptr<Surface> Make(int w, int h) {
+        std::unique_ptr<Surface> s;
+        EXPECT_EQ(dd->CreateSurface({kDescCaps | kDescWidth | kDescHeight,
+                                     kCapsOffscreenPlain | kCapsSystemMemory, w, h},
+                                    &s),
+                  Result::Ok);
+        return s;
+    }
+    // Draws a character grid into a surface through its device context.
+    std::unique_ptr<Surface> MakeGrid(const Grid& rows) {
+        auto s = Make(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()));
+        platform::gdi::DcHandle* h = nullptr;
+        EXPECT_EQ(s->GetDC(&h), Result::Ok);
+        platform::gdi::DeviceContext dc;
+        dc.Attach(h);
+        for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+            for (int x = 0; x < static_cast<int>(rows[y].size()); ++x) dc.SetPixel(x, y, GridColor(rows[y][x]));
+        dc.Detach();
+        EXPECT_EQ(s->ReleaseDC(h), Result::Ok);
+        return s;
+    }
+    static void Create(std::unique_ptr<DirectDraw>* out) { ASSERT_EQ(DirectDraw::Create(out), Result::Ok); }
+    std::unique_ptr<DirectDraw> dd;
+};
+
+Grid G(const Surface& s) { return platform::gdi::testing::GridOf(s.Pixels()); }
+
+struct RecordingWindow : WindowTarget {
+    Point ClientOriginOnScreen() const override { return {100, 50}; }
+    Rect ClientArea() const override { return {0, 0, 4, 3}; }
+    void ShowOnWindow(const Surface&, const Rect& sourceRect, const Rect& clientRect) override {
+        shown.push_back({sourceRect, clientRect});
+    }
+    std::vector<std::pair<Rect, Rect>> shown;
+};
+
+}  // namespace
+
+TEST(Surfaces, ColourKeyedBlitsLeaveOutExactlyTheKeyValue) {
+    Fixture f;
+    auto piece = f.MakeGrid({"mrm", "mgm"});
+    auto back = f.MakeGrid({"....", "...."});
+    const ColorKey key{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
+    EXPECT_EQ(back->Blt(nullptr, piece.get(), nullptr, kBltWait | kBltKeySrc), Result::NoColorKey);
+    ASSERT_EQ(piece->SetColorKey(kColorKeySrcBlt, &key), Result::Ok);
+    const Rect dest{1, 0, 4, 2};
+    EXPECT_EQ(back->Blt(&dest, piece.get(), nullptr, kBltWait | kBltKeySrc), Result::Ok);
+    EXPECT_EQ(G(*back), (Grid{"..r.", "..g."}));
+    // Without the key flag every pixel is copied.
+    EXPECT_EQ(back->Blt(&dest, piece.get(), nullptr, kBltWait), Result::Ok);
+    EXPECT_EQ(G(*back), (Grid{".mrm", ".mgm"}));
+    // A colour one step away from the key is not the key.
+    auto near = f.Make(1, 1);
+    const Rect one{0, 0, 1, 1};
+    near->Blt(&one, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(255, 0, 254));
+    near->SetColorKey(kColorKeySrcBlt, &key);
+    back->Blt(&one, near.get(), nullptr, kBltKeySrc);
+    EXPECT_EQ(back->Pixels().GetPixel(0, 0), platform::gdi::Rgb(255, 0, 254));
+    ColorKey range{0, 5};
+    EXPECT_EQ(piece->SetColorKey(kColorKeySrcBlt, &range), Result::Unsupported);
+}
+
+TEST(Surfaces, RectanglesOutsideTheirSurfacesDrawNothing) {
+    Fixture f;
+    auto src = f.MakeGrid({"rg", "bm"});
+    auto back = f.MakeGrid({"...", "..."});
+    const struct {
+        Rect dest;
+        Rect source;
+        Result expected;
+    } cases[] = {
+        {{0, 0, 2, 2}, {1, 0, 3, 2}, Result::InvalidRect},   // source leaves the source
+        {{-1, 0, 1, 2}, {0, 0, 2, 2}, Result::InvalidRect},  // destination leaves, no clip list
+        {{0, 0, 0, 2}, {0, 0, 0, 2}, Result::InvalidRect},   // empty
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(back->Blt(&c.dest, src.get(), &c.source, kBltWait), c.expected);
+        EXPECT_EQ(G(*back), (Grid{"...", "..."}));
+    }
+}
+
+TEST(Surfaces, AnAttachedClipListCutsBlits) {
+    Fixture f;
+    auto src = f.MakeGrid({"rrrr", "rrrr", "rrrr"});
+    auto back = f.MakeGrid({"....", "....", "...."});
+    std::shared_ptr<Clipper> clipper;
+    ASSERT_EQ(f.dd->CreateClipper(&clipper), Result::Ok);
+    clipper->SetClipList({{0, 0, 1, 3}, {2, 1, 9, 2}});
+    back->SetClipper(clipper);
+    const Rect all{-2, 0, 6, 3};  // sticks out on both sides: fine with a clip list
+    const Rect srcAll{0, 0, 4, 3};
+    EXPECT_EQ(back->Blt(&all, src.get(), &srcAll, kBltWait), Result::Ok);
+    EXPECT_EQ(G(*back), (Grid{"r...", "r.rr", "r..."}));
+    back->SetClipper(nullptr);
+    EXPECT_EQ(back->Blt(&all, src.get(), &srcAll, kBltWait), Result::InvalidRect);
+}
+
+TEST(Surfaces, ScaledCopiesSampleTheNearestPixelSoKeysStayKeys) {
+    Fixture f;
+    auto src = f.MakeGrid({"mmrr", "mmrr", "ggmm", "ggmm"});
+    auto half = f.Make(2, 2);
+    EXPECT_EQ(half->Blt(nullptr, src.get(), nullptr, kBltWait), Result::Ok);
+    EXPECT_EQ(G(*half), (Grid{"mr", "gm"}));
+    auto big = f.Make(3, 3);
+    const Rect srcRect{0, 0, 2, 2};
+    src->Blt(&srcRect, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 0, 255));
+    big->Blt(nullptr, src.get(), nullptr, kBltWait);
+    EXPECT_EQ(G(*big), (Grid{"bbr", "bbr", "ggm"}));
+}
+
+TEST(Surfaces, BlitsInsideOneSurfaceMoveTheImage) {
+    Fixture f;
+    auto s = f.MakeGrid({"rgb.", "rgb."});
+    const Rect from{0, 0, 3, 2}, to{1, 0, 4, 2};
+    EXPECT_EQ(s->Blt(&to, s.get(), &from, kBltWait), Result::Ok);
+    EXPECT_EQ(G(*s), (Grid{"rrgb", "rrgb"}));
+}
+
+TEST(Surfaces, LocksAndDeviceContextsAreExclusive) {
+    Fixture f;
+    auto s = f.MakeGrid({"rg"});
+    auto other = f.Make(2, 1);
+    platform::gdi::DcHandle* h = nullptr;
+    ASSERT_EQ(s->GetDC(&h), Result::Ok);
+    platform::gdi::DcHandle* h2 = nullptr;
+    EXPECT_EQ(s->GetDC(&h2), Result::DcAlreadyCreated);
+    LockedRect lr;
+    EXPECT_EQ(s->Lock(&lr, 0), Result::SurfaceBusy);
+    EXPECT_EQ(other->Blt(nullptr, s.get(), nullptr, kBltWait), Result::SurfaceBusy);
+    EXPECT_EQ(s->ReleaseDC(h), Result::Ok);
+
+    s->SimulateStillDrawing(2);
+    EXPECT_EQ(s->Lock(&lr, 0), Result::WasStillDrawing);
+    EXPECT_EQ(s->Lock(&lr, 0), Result::WasStillDrawing);
+    ASSERT_EQ(s->Lock(&lr, 0), Result::Ok);
+    EXPECT_EQ(lr.bits[0] & platform::gdi::kPixelMask, platform::gdi::Rgb(255, 0, 0));
+    lr.bits[1] = platform::gdi::Rgb(0, 0, 255);  // a bare colour value
+    EXPECT_EQ(s->GetDC(&h), Result::SurfaceBusy);
+    EXPECT_EQ(s->Unlock(), Result::Ok);
+    EXPECT_EQ(s->Unlock(), Result::NotLocked);
+    EXPECT_EQ(G(*s), (Grid{"rb"}));
+    EXPECT_EQ(s->Pixels().Row(0)[1], 0xFF0000FFu);
+}
+
+TEST(Surfaces, DeviceContextsStartFreshOnTheSurfacesPixels) {
+    Fixture f;
+    auto s = f.MakeGrid({"..."});
+    platform::gdi::DcHandle* h = nullptr;
+    ASSERT_EQ(s->GetDC(&h), Result::Ok);
+    platform::gdi::DeviceContext dc;
+    dc.Attach(h);
+    platform::gdi::Bitmap other(1, 1, platform::gdi::BitmapFormat::Color);
+    EXPECT_EQ(dc.SelectBitmap(&other), nullptr);  // a surface context keeps its surface
+    dc.SetViewportOrg(1, 0);
+    dc.SetPixel(0, 0, platform::gdi::kBlack);
+    dc.Detach();
+    s->ReleaseDC(h);
+    ASSERT_EQ(s->GetDC(&h), Result::Ok);
+    dc.Attach(h);
+    EXPECT_EQ(dc.ViewportOrg(), (Point{0, 0}));
+    dc.Detach();
+    s->ReleaseDC(h);
+    EXPECT_EQ(G(*s), (Grid{".#."}));
+}
+
+TEST(Surfaces, ThePrimaryShowsBlitsInTheClippersWindow) {
+    Fixture f;
+    RecordingWindow window;
+    std::unique_ptr<Surface> primary;
+    ASSERT_EQ(f.dd->SetCooperativeLevel(&window, kCooperativeNormal), Result::Ok);
+    ASSERT_EQ(f.dd->CreateSurface({kDescCaps, kCapsPrimarySurface, 0, 0}, &primary), Result::Ok);
+    auto back = f.Make(8, 8);
+    const Rect src{1, 1, 6, 4};
+    const Rect dest = src.Offset(100, 50);
+    EXPECT_EQ(primary->Blt(&dest, back.get(), &src, kBltWait), Result::Ok);
+    EXPECT_TRUE(window.shown.empty());  // no clipper bound to the window yet
+    std::shared_ptr<Clipper> clipper;
+    f.dd->CreateClipper(&clipper);
+    clipper->SetWindow(&window);
+    primary->SetClipper(clipper);
+    EXPECT_EQ(primary->Blt(&dest, back.get(), &src, kBltWait), Result::Ok);
+    ASSERT_EQ(window.shown.size(), 1u);
+    // cut to the 4 x 3 client area
+    EXPECT_EQ(window.shown[0].first, (Rect{1, 1, 4, 3}));
+    EXPECT_EQ(window.shown[0].second, (Rect{1, 1, 4, 3}));
+    platform::gdi::DcHandle* h = nullptr;
+    EXPECT_EQ(primary->GetDC(&h), Result::Unsupported);
+}
+
+TEST(Surfaces, CreationChecksItsDescription) {
+    Fixture f;
+    std::unique_ptr<Surface> s;
+    EXPECT_EQ(f.dd->CreateSurface({kDescWidth | kDescHeight, 0, 4, 4}, &s), Result::InvalidParams);
+    EXPECT_EQ(f.dd->CreateSurface({kDescCaps | kDescWidth | kDescHeight, kCapsOffscreenPlain, 0, 4}, &s),
+              Result::InvalidParams);
+    EXPECT_EQ(f.dd->CreateSurface({kDescCaps | kDescWidth | kDescHeight, kCapsOffscreenPlain, 20000, 4}, &s),
+              Result::InvalidParams);
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(f.dd->SetCooperativeLevel(nullptr, kCooperativeNormal), Result::InvalidParams);
+}
