@@ -32,7 +32,7 @@ Result Clipper::SetClipList(const std::vector<Rect>& rects) {
     list_.clear();
     for (const Rect& r : rects)
         if (!r.IsEmpty()) list_.push_back(r);
-    hasList_ = !rects.empty();
+    hasList_ = true;
     return Result::Ok;
 }
 
@@ -99,8 +99,18 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
             const int sy = oy + (scaled ? static_cast<int>(int64_t(y - dest.top) * sh / dh) : y - dest.top);
             const uint32_t* in = from->Row(sy);
             uint32_t* out = pixels_.Row(y);
-            if (!scaled && !keyed) {
-                std::memcpy(out + v.left, in + ox + (v.left - dest.left), sizeof(uint32_t) * v.Width());
+            if (!scaled) {
+                const uint32_t* from = in + ox + (v.left - dest.left);
+                uint32_t* to = out + v.left;
+                const int n = v.Width();
+                if (!keyed) {
+                    std::memcpy(to, from, sizeof(uint32_t) * n);
+                } else {
+                    for (int i = 0; i < n; ++i) {
+                        const uint32_t p = from[i];
+                        to[i] = (p & gdi::kPixelMask) == key ? to[i] : p;
+                    }
+                }
                 continue;
             }
             for (int x = v.left; x < v.right; ++x) {

@@ -81,8 +81,8 @@ class Clipper {
 public:
     Result SetWindow(WindowTarget* window);
     WindowTarget* Window() const { return window_; }
-    // The rectangles blits into an attached surface are cut to; an empty list
-    // clears it.
+    // The rectangles blits into an attached surface are cut to (an empty list
+    // lets nothing through); ClearClipList removes the list.
     Result SetClipList(const std::vector<Rect>& rects);
     Result ClearClipList();
     bool HasClipList() const { return hasList_; }

@@ -1,0 +1,396 @@
+#include "mapview/scroll_window.h"
+
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyle>
+
+using platform::gdi::Rect;
+
+namespace {
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+}  // namespace
+
+CScrollWindow::CScrollWindow(QWidget* parent) : QWidget(parent) {
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    for (QScrollBar* bar : {vbar_, hbar_}) {
+        bar->setCursor(Qt::ArrowCursor);
+        bar->setRange(0, 0);
+        bar->hide();
+    }
+    connect(vbar_, &QScrollBar::actionTriggered, this, [this](int action) { BarAction(true, action); });
+    connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { BarAction(false, action); });
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+CScrollWindow::~CScrollWindow() {
+    for (const auto& [id, qtId] : timers_) killTimer(qtId);
+}
+
+bool CScrollWindow::Create(QWidget* parent, const QRect& rect) {
+    if (parent != parentWidget()) setParent(parent);
+    setGeometry(rect);
+    if (OnCreate() == -1) return false;
+    show();
+    return true;
+}
+
+int CScrollWindow::OnCreate() {
+    SyncBars();
+    return 0;
+}
+
+void CScrollWindow::OnSize(int, int, int) {}
+
+// ---- steps and positions ---------------------------------------------------------
+
+void CScrollWindow::SetHorzStep(int step, int range) {
+    horzStep_ = std::max(1, step);
+    horzRange_ = std::max(0, range);
+    if (horzPos_ > horzRange_) horzPos_ = horzRange_;
+    horzPage_ = ClientWidth() / horzStep_;
+    if (!autoScroll_) SetBarRange(false);
+}
+
+void CScrollWindow::SetVertStep(int step, int range) {
+    vertStep_ = std::max(1, step);
+    vertRange_ = std::max(0, range);
+    if (vertPos_ > vertRange_) vertPos_ = vertRange_;
+    vertPage_ = ClientHeight() / vertStep_;
+    if (!autoScroll_) SetBarRange(true);
+}
+
+namespace {
+
+int ClampPos(int pos, int range) {
+    if (std::min(pos, range) <= 0) return 0;
+    return pos >= range ? range : pos;
+}
+
+}  // namespace
+
+void CScrollWindow::SetVertPos(int pos) {
+    pos = ClampPos(pos, vertRange_);
+    if (pos == vertPos_) return;
+    const int d = vertStep_ * (vertPos_ - pos);
+    vertPos_ = pos;
+    ScrollImageY(d);
+    ScrollWindow(0, d);
+    ShowScrolledStripY(d);
+    NotifyListener();
+    SetBarThumb(true);
+}
+
+void CScrollWindow::SetHorzPos(int pos) {
+    pos = ClampPos(pos, horzRange_);
+    if (pos == horzPos_) return;
+    const int d = horzStep_ * (horzPos_ - pos);
+    horzPos_ = pos;
+    ScrollImageX(d);
+    ScrollWindow(d, 0);
+    ShowScrolledStripX(d);
+    NotifyListener();
+    SetBarThumb(false);
+}
+
+void CScrollWindow::SetHorzScrollPos(int pos) {
+    horzPos_ = ClampPos(pos, horzRange_);
+    SetBarThumb(false);
+}
+
+void CScrollWindow::SetVertScrollPos(int pos) {
+    vertPos_ = ClampPos(pos, vertRange_);
+    SetBarThumb(true);
+}
+
+void CScrollWindow::ScrollTo(int column, int row) {
+    column = std::max(0, std::min(column, horzRange_));
+    row = std::max(0, std::min(row, vertRange_));
+    if (column == horzPos_ && row == vertPos_ + 1) return LineDown();
+    if (column == horzPos_ && row == vertPos_ - 1) return LineUp();
+    if (row == vertPos_ && column == horzPos_ + 1) return LineRight();
+    if (row == vertPos_ && column == horzPos_ - 1) return LineLeft();
+    if (column == horzPos_) {
+        OnVScroll(ScrollCode::ThumbPosition, row);
+        UpdateWindow();
+        return;
+    }
+    if (row == vertPos_) {
+        OnHScroll(ScrollCode::ThumbPosition, column);
+        UpdateWindow();
+        return;
+    }
+    horzPos_ = column;
+    vertPos_ = row;
+    SetBarThumb(false);
+    SetBarThumb(true);
+    Redraw();
+    InvalidateRect(nullptr);
+    UpdateWindow();
+    NotifyListener();
+}
+
+void CScrollWindow::LineUp() {
+    OnVScroll(ScrollCode::LineUp, 0);
+    UpdateWindow();
+}
+void CScrollWindow::LineDown() {
+    OnVScroll(ScrollCode::LineDown, 0);
+    UpdateWindow();
+}
+void CScrollWindow::LineLeft() {
+    OnHScroll(ScrollCode::LineUp, 0);
+    UpdateWindow();
+}
+void CScrollWindow::LineRight() {
+    OnHScroll(ScrollCode::LineDown, 0);
+    UpdateWindow();
+}
+
+void CScrollWindow::OnVScroll(ScrollCode code, int thumb) {
+    switch (code) {
+    case ScrollCode::LineUp: SetVertPos(vertPos_ - 1); break;
+    case ScrollCode::LineDown: SetVertPos(vertPos_ + 1); break;
+    case ScrollCode::PageUp: SetVertPos(vertPos_ - vertPage_); break;
+    case ScrollCode::PageDown: SetVertPos(vertPos_ + vertPage_); break;
+    case ScrollCode::ThumbPosition: SetVertPos(thumb); break;
+    case ScrollCode::ThumbTrack:
+        if (thumbTracking_) SetVertPos(thumb);
+        break;
+    case ScrollCode::Top: SetVertPos(0); break;
+    case ScrollCode::Bottom: SetVertPos(vertRange_); break;
+    case ScrollCode::EndScroll: break;
+    }
+}
+
+void CScrollWindow::OnHScroll(ScrollCode code, int thumb) {
+    switch (code) {
+    case ScrollCode::LineUp: SetHorzPos(horzPos_ - 1); break;
+    case ScrollCode::LineDown: SetHorzPos(horzPos_ + 1); break;
+    case ScrollCode::PageUp: SetHorzPos(horzPos_ - horzPage_); break;
+    case ScrollCode::PageDown: SetHorzPos(horzPos_ + horzPage_); break;
+    case ScrollCode::ThumbPosition: SetHorzPos(thumb); break;
+    case ScrollCode::ThumbTrack:
+        if (thumbTracking_) SetHorzPos(thumb);
+        break;
+    case ScrollCode::Top: SetHorzPos(0); break;
+    case ScrollCode::Bottom: SetHorzPos(horzRange_); break;
+    case ScrollCode::EndScroll: break;
+    }
+}
+
+void CScrollWindow::SetAutoScroll(bool on) {
+    autoScroll_ = on;
+    if (on) {
+        SetTimer(1, 50);
+    } else {
+        KillTimer(1);
+        SyncBars();
+    }
+    LayoutBars();
+}
+
+void CScrollWindow::SetModeCursor(int mode, const QCursor& cursor) {
+    if (mode < 0 || mode > 1) return;
+    cursors_[mode] = cursor;
+    ApplyCursor();
+}
+
+void CScrollWindow::SetCursorMode(int mode) {
+    if (mode < 0 || mode > 1) return;
+    cursorMode_ = mode;
+    ApplyCursor();
+}
+
+void CScrollWindow::ApplyCursor() {
+    if (cursors_[cursorMode_])
+        setCursor(*cursors_[cursorMode_]);
+    else
+        unsetCursor();
+}
+
+void CScrollWindow::SetScrollListener(std::unique_ptr<CNotifyCallback> listener) { listener_ = std::move(listener); }
+
+void CScrollWindow::NotifyListener() {
+    if (listener_) listener_->Invoke();
+}
+
+void CScrollWindow::ScrollImageX(int) {}
+void CScrollWindow::ScrollImageY(int) {}
+void CScrollWindow::ShowScrolledStripX(int) {}
+void CScrollWindow::ShowScrolledStripY(int) {}
+void CScrollWindow::Redraw() {}
+
+// ---- edge scroll -----------------------------------------------------------------
+
+void CScrollWindow::OnTimer(int id) {
+    if (id != 1 || !autoScroll_ || IsParentMinimized()) return;
+    const QSize screen = ScreenSize();
+    const QPoint p = CursorScreenPos();
+    if (p.x() < 1)
+        LineLeft();
+    else if (p.y() < 1)
+        LineUp();
+    else if (p.x() >= screen.width() - 1)
+        LineRight();
+    else if (p.y() >= screen.height() - 1)
+        LineDown();
+}
+
+QPoint CScrollWindow::CursorScreenPos() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return QCursor::pos() - (s ? s->geometry().topLeft() : QPoint());
+}
+
+QSize CScrollWindow::ScreenSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->geometry().size() : QSize(1024, 768);
+}
+
+bool CScrollWindow::IsParentMinimized() const {
+    const QWidget* top = window();
+    return top && top->isMinimized();
+}
+
+// ---- scroll bars -------------------------------------------------------------------
+
+void CScrollWindow::BarAction(bool vertical, int action) {
+    QScrollBar* bar = vertical ? vbar_ : hbar_;
+    ScrollCode code = ScrollCode::EndScroll;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = ScrollCode::LineUp; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = ScrollCode::LineDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = ScrollCode::PageUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = ScrollCode::PageDown; break;
+    case QAbstractSlider::SliderToMinimum: code = ScrollCode::Top; break;
+    case QAbstractSlider::SliderToMaximum: code = ScrollCode::Bottom; break;
+    case QAbstractSlider::SliderMove: code = ScrollCode::ThumbTrack; break;
+    default: return;
+    }
+    const int thumb = bar->sliderPosition();
+    if (vertical)
+        OnVScroll(code, thumb);
+    else
+        OnHScroll(code, thumb);
+    // The bar shows our position, not the one it computed itself.
+    const QSignalBlocker block(bar);
+    bar->setSliderPosition(vertical ? vertPos_ : horzPos_);
+}
+
+void CScrollWindow::SyncBars() {
+    SetBarRange(false);
+    SetBarRange(true);
+    SetBarThumb(false);
+    SetBarThumb(true);
+}
+
+void CScrollWindow::SetBarRange(bool vertical) {
+    QScrollBar* bar = vertical ? vbar_ : hbar_;
+    const QSignalBlocker block(bar);
+    bar->setRange(0, vertical ? vertRange_ : horzRange_);
+    bar->setPageStep(std::max(1, vertical ? vertPage_ : horzPage_));
+    LayoutBars();
+}
+
+void CScrollWindow::SetBarThumb(bool vertical) {
+    QScrollBar* bar = vertical ? vbar_ : hbar_;
+    const QSignalBlocker block(bar);
+    bar->setValue(vertical ? vertPos_ : horzPos_);
+}
+
+void CScrollWindow::LayoutBars() {
+    if (laying_) return;
+    laying_ = true;
+    // A bar with nothing to scroll is not shown, as the system does.
+    const bool showV = !autoScroll_ && vertRange_ > 0;
+    const bool showH = !autoScroll_ && horzRange_ > 0;
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int w = width() - (showV ? extent : 0);
+    const int h = height() - (showH ? extent : 0);
+    vbar_->setVisible(showV);
+    hbar_->setVisible(showH);
+    if (showV) vbar_->setGeometry(w, 0, extent, h);
+    if (showH) hbar_->setGeometry(0, h, w, extent);
+    const QSize client(std::max(0, w), std::max(0, h));
+    laying_ = false;
+    if (client != lastClient_) {
+        lastClient_ = client;
+        OnSize(0, client.width(), client.height());
+    }
+}
+
+// ---- window services -------------------------------------------------------------
+
+Rect CScrollWindow::GetClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+
+int CScrollWindow::ClientWidth() const {
+    const bool showV = !autoScroll_ && vertRange_ > 0;
+    return std::max(0, width() - (showV ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0));
+}
+
+int CScrollWindow::ClientHeight() const {
+    const bool showH = !autoScroll_ && horzRange_ > 0;
+    return std::max(0, height() - (showH ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0));
+}
+
+void CScrollWindow::ScrollWindow(int dx, int dy) {
+    const Rect client = GetClientRect();
+    if (client.IsEmpty()) return;
+    if (isVisible()) scroll(dx, dy, ToQRect(client));
+    // What comes into view is invalid until someone shows it.
+    Rect strip = client;
+    if (dx > 0) strip.right = dx;
+    if (dx < 0) strip.left = client.right + dx;
+    if (dy > 0) strip.bottom = dy;
+    if (dy < 0) strip.top = client.bottom + dy;
+    invalid_ = invalid_.translated(dx, dy).intersected(ToQRect(client)) + ToQRect(strip.Intersect(client));
+}
+
+void CScrollWindow::InvalidateRect(const Rect* rect) {
+    const QRect r = rect ? ToQRect(*rect) : ToQRect(GetClientRect());
+    invalid_ += r;
+    update(r);
+}
+
+void CScrollWindow::ValidateRect(const Rect* rect) {
+    if (rect)
+        invalid_ -= ToQRect(*rect);
+    else
+        invalid_ = QRegion();
+}
+
+void CScrollWindow::UpdateWindow() {
+    if (invalid_.isEmpty()) return;
+    const QRegion r = invalid_;
+    invalid_ = QRegion();
+    if (isVisible()) repaint(r);
+}
+
+void CScrollWindow::SetTimer(int id, int milliseconds) {
+    KillTimer(id);
+    timers_[id] = startTimer(milliseconds);
+}
+
+void CScrollWindow::KillTimer(int id) {
+    const auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    killTimer(it->second);
+    timers_.erase(it);
+}
+
+void CScrollWindow::resizeEvent(QResizeEvent*) {
+    lastClient_ = QSize(-1, -1);  // a resize always reaches OnSize
+    LayoutBars();
+}
+
+void CScrollWindow::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, qtId] : timers_)
+        if (qtId == event->timerId()) return OnTimer(id);
+}
+
+void CScrollWindow::paintEvent(QPaintEvent* event) { invalid_ -= event->region(); }

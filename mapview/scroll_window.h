@@ -1,0 +1,131 @@
+#pragma once
+// A child window that scrolls in whole steps (for the map a step is one hex
+// column or row), with scroll bars, or, with auto-scroll on, without them and
+// scrolling by itself while the mouse rests on a screen edge (timer 1).
+#include <QCursor>
+#include <QRegion>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "gamedata/member_callback.h"
+#include "platform/gdi/gdi_types.h"
+
+class QScrollBar;
+
+// The scroll-bar requests of the window (left and right share the codes of up
+// and down).
+enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom, EndScroll };
+
+class CScrollWindow : public QWidget {
+public:
+    explicit CScrollWindow(QWidget* parent = nullptr);
+    ~CScrollWindow() override;
+
+    // Places the window as a visible child of parent and runs OnCreate; false
+    // (and the window stays hidden) when OnCreate gives -1.
+    bool Create(QWidget* parent, const QRect& rect);
+
+    // Step (pixels, at least 1) and range (largest position, never negative)
+    // of an axis. The position is cut to the range; the page becomes the
+    // client size divided by the step.
+    void SetHorzStep(int step, int range);
+    void SetVertStep(int step, int range);
+    // Scrolls to a position (clamped to 0..range): the image moves by pixels
+    // and only the uncovered strip is drawn.
+    void SetHorzPos(int pos);
+    void SetVertPos(int pos);
+    // Sets a position and the thumb without scrolling or drawing.
+    void SetHorzScrollPos(int pos);
+    void SetVertScrollPos(int pos);
+    // One step on one axis scrolls by pixels; a change of both positions
+    // repaints the whole client area (Redraw) and tells the listener once.
+    void ScrollTo(int column, int row);
+    void LineUp();
+    void LineDown();
+    void LineLeft();
+    void LineRight();
+    void SetAutoScroll(bool on);
+    // Shows the cursor of a mode (0 or 1) over the client area.
+    void SetCursorMode(int mode);
+    void SetModeCursor(int mode, const QCursor& cursor);
+    // Invoked after every change of a scroll position; owned.
+    void SetScrollListener(std::unique_ptr<CNotifyCallback> listener);
+
+    int HorzPos() const { return horzPos_; }
+    int VertPos() const { return vertPos_; }
+    int HorzStep() const { return horzStep_; }
+    int VertStep() const { return vertStep_; }
+    int HorzRange() const { return horzRange_; }
+    int VertRange() const { return vertRange_; }
+    int HorzPage() const { return horzPage_; }
+    int VertPage() const { return vertPage_; }
+    bool IsAutoScroll() const { return autoScroll_; }
+    bool IsThumbTracking() const { return thumbTracking_; }
+    int CursorMode() const { return cursorMode_; }
+    // Map pixels minus the scroll offset are client pixels.
+    int ScrollOffsetX() const { return horzStep_ * horzPos_; }
+    int ScrollOffsetY() const { return vertStep_ * vertPos_; }
+
+    // Hooks of the layers above; the defaults do nothing.
+    virtual void ScrollImageX(int dx);  // before the pixels move; dx > 0 moves the image right
+    virtual void ScrollImageY(int dy);
+    virtual void ShowScrolledStripX(int dx);  // after they moved
+    virtual void ShowScrolledStripY(int dy);
+    virtual void Redraw();  // after a jump of both positions
+
+    // Window services.
+    platform::gdi::Rect GetClientRect() const;
+    int ClientWidth() const;
+    int ClientHeight() const;
+    void ScrollWindow(int dx, int dy);
+    void InvalidateRect(const platform::gdi::Rect* rect);  // null: the whole client area
+    void ValidateRect(const platform::gdi::Rect* rect);
+    // Paints what is invalid now, before returning.
+    void UpdateWindow();
+    void SetTimer(int id, int milliseconds);
+    void KillTimer(int id);
+    bool IsTimerRunning(int id) const { return timers_.count(id) != 0; }
+
+    // Handlers, called from the window's events.
+    virtual int OnCreate();
+    virtual void OnSize(int type, int cx, int cy);
+    virtual void OnTimer(int id);
+    virtual void OnVScroll(ScrollCode code, int thumb);
+    virtual void OnHScroll(ScrollCode code, int thumb);
+
+protected:
+    // What the edge scroll reads; tests replace them.
+    virtual QPoint CursorScreenPos() const;  // relative to the screen's top-left corner
+    virtual QSize ScreenSize() const;
+    virtual bool IsParentMinimized() const;
+
+    void resizeEvent(QResizeEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void BarAction(bool vertical, int action);
+    void SyncBars();
+    void SetBarRange(bool vertical);
+    void SetBarThumb(bool vertical);
+    void LayoutBars();
+    void ApplyCursor();
+    void NotifyListener();
+
+    int vertPos_ = 0, vertStep_ = 1, vertRange_ = 0, vertPage_ = 0;
+    int horzPos_ = 0, horzStep_ = 1, horzRange_ = 0, horzPage_ = 0;
+    bool autoScroll_ = false;
+    bool thumbTracking_ = true;
+    std::optional<QCursor> cursors_[2];
+    int cursorMode_ = 0;
+    std::unique_ptr<CNotifyCallback> listener_;
+
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QRegion invalid_;
+    std::map<int, int> timers_;  // our id -> Qt timer id
+    QSize lastClient_;
+    bool laying_ = false;
+};
