@@ -49,22 +49,6 @@ void CScrollWindow::OnSize(int, int, int) {}
 
 // ---- steps and positions ---------------------------------------------------------
 
-void CScrollWindow::SetHorzStep(int step, int range) {
-    horzStep_ = std::max(1, step);
-    horzRange_ = std::max(0, range);
-    if (horzPos_ > horzRange_) horzPos_ = horzRange_;
-    horzPage_ = ClientWidth() / horzStep_;
-    if (!autoScroll_) SetBarRange(false);
-}
-
-void CScrollWindow::SetVertStep(int step, int range) {
-    vertStep_ = std::max(1, step);
-    vertRange_ = std::max(0, range);
-    if (vertPos_ > vertRange_) vertPos_ = vertRange_;
-    vertPage_ = ClientHeight() / vertStep_;
-    if (!autoScroll_) SetBarRange(true);
-}
-
 namespace {
 
 int ClampPos(int pos, int range) {
@@ -74,59 +58,68 @@ int ClampPos(int pos, int range) {
 
 }  // namespace
 
-void CScrollWindow::SetVertPos(int pos) {
-    pos = ClampPos(pos, vertRange_);
-    if (pos == vertPos_) return;
-    const int d = vertStep_ * (vertPos_ - pos);
-    vertPos_ = pos;
-    ScrollImageY(d);
-    ScrollWindow(0, d);
-    ShowScrolledStripY(d);
-    NotifyListener();
-    SetBarThumb(true);
+void CScrollWindow::SetAxisStep(ScrollAxis& axis, int step, int range, int client, bool vertical) {
+    axis.step = std::max(1, step);
+    axis.range = std::max(0, range);
+    if (axis.pos > axis.range) axis.pos = axis.range;
+    axis.page = client / axis.step;
+    if (!autoScroll_) SetBarRange(vertical);
 }
 
-void CScrollWindow::SetHorzPos(int pos) {
-    pos = ClampPos(pos, horzRange_);
-    if (pos == horzPos_) return;
-    const int d = horzStep_ * (horzPos_ - pos);
-    horzPos_ = pos;
-    ScrollImageX(d);
-    ScrollWindow(d, 0);
-    ShowScrolledStripX(d);
+void CScrollWindow::SetHorzStep(int step, int range) { SetAxisStep(horz_, step, range, ClientWidth(), false); }
+void CScrollWindow::SetVertStep(int step, int range) { SetAxisStep(vert_, step, range, ClientHeight(), true); }
+
+void CScrollWindow::SetAxisPos(int pos, bool vertical) {
+    ScrollAxis& axis = vertical ? vert_ : horz_;
+    pos = ClampPos(pos, axis.range);
+    if (pos == axis.pos) return;
+    const int d = axis.step * (axis.pos - pos);
+    axis.pos = pos;
+    if (vertical) {
+        ScrollImageY(d);
+        ScrollWindow(0, d);
+        ShowScrolledStripY(d);
+    } else {
+        ScrollImageX(d);
+        ScrollWindow(d, 0);
+        ShowScrolledStripX(d);
+    }
     NotifyListener();
-    SetBarThumb(false);
+    SetBarThumb(vertical);
 }
+
+void CScrollWindow::SetVertPos(int pos) { SetAxisPos(pos, true); }
+void CScrollWindow::SetHorzPos(int pos) { SetAxisPos(pos, false); }
 
 void CScrollWindow::SetHorzScrollPos(int pos) {
-    horzPos_ = ClampPos(pos, horzRange_);
+    horz_.pos = ClampPos(pos, horz_.range);
     SetBarThumb(false);
 }
 
 void CScrollWindow::SetVertScrollPos(int pos) {
-    vertPos_ = ClampPos(pos, vertRange_);
+    vert_.pos = ClampPos(pos, vert_.range);
     SetBarThumb(true);
 }
 
 void CScrollWindow::ScrollTo(int column, int row) {
-    column = std::max(0, std::min(column, horzRange_));
-    row = std::max(0, std::min(row, vertRange_));
-    if (column == horzPos_ && row == vertPos_ + 1) return LineDown();
-    if (column == horzPos_ && row == vertPos_ - 1) return LineUp();
-    if (row == vertPos_ && column == horzPos_ + 1) return LineRight();
-    if (row == vertPos_ && column == horzPos_ - 1) return LineLeft();
-    if (column == horzPos_) {
+    column = std::max(0, std::min(column, horz_.range));
+    row = std::max(0, std::min(row, vert_.range));
+    if (column == horz_.pos && row == vert_.pos + 1) return LineDown();
+    if (column == horz_.pos && row == vert_.pos - 1) return LineUp();
+    if (row == vert_.pos && column == horz_.pos + 1) return LineRight();
+    if (row == vert_.pos && column == horz_.pos - 1) return LineLeft();
+    if (column == horz_.pos) {
         OnVScroll(ScrollCode::ThumbPosition, row);
         UpdateWindow();
         return;
     }
-    if (row == vertPos_) {
+    if (row == vert_.pos) {
         OnHScroll(ScrollCode::ThumbPosition, column);
         UpdateWindow();
         return;
     }
-    horzPos_ = column;
-    vertPos_ = row;
+    horz_.pos = column;
+    vert_.pos = row;
     SetBarThumb(false);
     SetBarThumb(true);
     Redraw();
@@ -152,36 +145,27 @@ void CScrollWindow::LineRight() {
     UpdateWindow();
 }
 
-void CScrollWindow::OnVScroll(ScrollCode code, int thumb) {
+std::optional<int> CScrollWindow::RequestedPos(const ScrollAxis& axis, ScrollCode code, int thumb) const {
     switch (code) {
-    case ScrollCode::LineUp: SetVertPos(vertPos_ - 1); break;
-    case ScrollCode::LineDown: SetVertPos(vertPos_ + 1); break;
-    case ScrollCode::PageUp: SetVertPos(vertPos_ - vertPage_); break;
-    case ScrollCode::PageDown: SetVertPos(vertPos_ + vertPage_); break;
-    case ScrollCode::ThumbPosition: SetVertPos(thumb); break;
-    case ScrollCode::ThumbTrack:
-        if (thumbTracking_) SetVertPos(thumb);
-        break;
-    case ScrollCode::Top: SetVertPos(0); break;
-    case ScrollCode::Bottom: SetVertPos(vertRange_); break;
-    case ScrollCode::EndScroll: break;
+    case ScrollCode::LineUp: return axis.pos - 1;
+    case ScrollCode::LineDown: return axis.pos + 1;
+    case ScrollCode::PageUp: return axis.pos - axis.page;
+    case ScrollCode::PageDown: return axis.pos + axis.page;
+    case ScrollCode::ThumbPosition: return thumb;
+    case ScrollCode::ThumbTrack: return thumbTracking_ ? std::optional<int>(thumb) : std::nullopt;
+    case ScrollCode::Top: return 0;
+    case ScrollCode::Bottom: return axis.range;
+    case ScrollCode::EndScroll: return std::nullopt;
     }
+    return std::nullopt;
+}
+
+void CScrollWindow::OnVScroll(ScrollCode code, int thumb) {
+    if (const auto pos = RequestedPos(vert_, code, thumb)) SetVertPos(*pos);
 }
 
 void CScrollWindow::OnHScroll(ScrollCode code, int thumb) {
-    switch (code) {
-    case ScrollCode::LineUp: SetHorzPos(horzPos_ - 1); break;
-    case ScrollCode::LineDown: SetHorzPos(horzPos_ + 1); break;
-    case ScrollCode::PageUp: SetHorzPos(horzPos_ - horzPage_); break;
-    case ScrollCode::PageDown: SetHorzPos(horzPos_ + horzPage_); break;
-    case ScrollCode::ThumbPosition: SetHorzPos(thumb); break;
-    case ScrollCode::ThumbTrack:
-        if (thumbTracking_) SetHorzPos(thumb);
-        break;
-    case ScrollCode::Top: SetHorzPos(0); break;
-    case ScrollCode::Bottom: SetHorzPos(horzRange_); break;
-    case ScrollCode::EndScroll: break;
-    }
+    if (const auto pos = RequestedPos(horz_, code, thumb)) SetHorzPos(*pos);
 }
 
 void CScrollWindow::SetAutoScroll(bool on) {
@@ -279,7 +263,7 @@ void CScrollWindow::BarAction(bool vertical, int action) {
         OnHScroll(code, thumb);
     // The bar shows our position, not the one it computed itself.
     const QSignalBlocker block(bar);
-    bar->setSliderPosition(vertical ? vertPos_ : horzPos_);
+    bar->setSliderPosition(vertical ? vert_.pos : horz_.pos);
 }
 
 void CScrollWindow::SyncBars() {
@@ -292,23 +276,23 @@ void CScrollWindow::SyncBars() {
 void CScrollWindow::SetBarRange(bool vertical) {
     QScrollBar* bar = vertical ? vbar_ : hbar_;
     const QSignalBlocker block(bar);
-    bar->setRange(0, vertical ? vertRange_ : horzRange_);
-    bar->setPageStep(std::max(1, vertical ? vertPage_ : horzPage_));
+    bar->setRange(0, vertical ? vert_.range : horz_.range);
+    bar->setPageStep(std::max(1, vertical ? vert_.page : horz_.page));
     LayoutBars();
 }
 
 void CScrollWindow::SetBarThumb(bool vertical) {
     QScrollBar* bar = vertical ? vbar_ : hbar_;
     const QSignalBlocker block(bar);
-    bar->setValue(vertical ? vertPos_ : horzPos_);
+    bar->setValue(vertical ? vert_.pos : horz_.pos);
 }
 
 void CScrollWindow::LayoutBars() {
     if (laying_) return;
     laying_ = true;
     // A bar with nothing to scroll is not shown, as the system does.
-    const bool showV = !autoScroll_ && vertRange_ > 0;
-    const bool showH = !autoScroll_ && horzRange_ > 0;
+    const bool showV = !autoScroll_ && vert_.range > 0;
+    const bool showH = !autoScroll_ && horz_.range > 0;
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int w = width() - (showV ? extent : 0);
     const int h = height() - (showH ? extent : 0);
@@ -329,12 +313,12 @@ void CScrollWindow::LayoutBars() {
 Rect CScrollWindow::GetClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
 
 int CScrollWindow::ClientWidth() const {
-    const bool showV = !autoScroll_ && vertRange_ > 0;
+    const bool showV = !autoScroll_ && vert_.range > 0;
     return std::max(0, width() - (showV ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0));
 }
 
 int CScrollWindow::ClientHeight() const {
-    const bool showH = !autoScroll_ && horzRange_ > 0;
+    const bool showH = !autoScroll_ && horz_.range > 0;
     return std::max(0, height() - (showH ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) : 0));
 }
 

@@ -53,20 +53,20 @@ public:
     // Invoked after every change of a scroll position; owned.
     void SetScrollListener(std::unique_ptr<CNotifyCallback> listener);
 
-    int HorzPos() const { return horzPos_; }
-    int VertPos() const { return vertPos_; }
-    int HorzStep() const { return horzStep_; }
-    int VertStep() const { return vertStep_; }
-    int HorzRange() const { return horzRange_; }
-    int VertRange() const { return vertRange_; }
-    int HorzPage() const { return horzPage_; }
-    int VertPage() const { return vertPage_; }
+    int HorzPos() const { return horz_.pos; }
+    int VertPos() const { return vert_.pos; }
+    int HorzStep() const { return horz_.step; }
+    int VertStep() const { return vert_.step; }
+    int HorzRange() const { return horz_.range; }
+    int VertRange() const { return vert_.range; }
+    int HorzPage() const { return horz_.page; }
+    int VertPage() const { return vert_.page; }
     bool IsAutoScroll() const { return autoScroll_; }
     bool IsThumbTracking() const { return thumbTracking_; }
     int CursorMode() const { return cursorMode_; }
     // Map pixels minus the scroll offset are client pixels.
-    int ScrollOffsetX() const { return horzStep_ * horzPos_; }
-    int ScrollOffsetY() const { return vertStep_ * vertPos_; }
+    int ScrollOffsetX() const { return horz_.step * horz_.pos; }
+    int ScrollOffsetY() const { return vert_.step * vert_.pos; }
 
     // Hooks of the layers above; the defaults do nothing.
     virtual void ScrollImageX(int dx);  // before the pixels move; dx > 0 moves the image right
@@ -106,6 +106,17 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Position (steps), step (pixels per step), range (largest position) and
+    // page (client size over the step) of one axis.
+    struct ScrollAxis {
+        int pos = 0;
+        int step = 1;
+        int range = 0;
+        int page = 0;
+    };
+    void SetAxisStep(ScrollAxis& axis, int step, int range, int client, bool vertical);
+    void SetAxisPos(int pos, bool vertical);
+    std::optional<int> RequestedPos(const ScrollAxis& axis, ScrollCode code, int thumb) const;
     void BarAction(bool vertical, int action);
     void SyncBars();
     void SetBarRange(bool vertical);
@@ -114,8 +125,8 @@ private:
     void ApplyCursor();
     void NotifyListener();
 
-    int vertPos_ = 0, vertStep_ = 1, vertRange_ = 0, vertPage_ = 0;
-    int horzPos_ = 0, horzStep_ = 1, horzRange_ = 0, horzPage_ = 0;
+    ScrollAxis vert_;
+    ScrollAxis horz_;
     bool autoScroll_ = false;
     bool thumbTracking_ = true;
     std::optional<QCursor> cursors_[2];
