@@ -2,23 +2,25 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-#include <cstdio>
 #include <deque>
 #include <set>
+
+#include "platform/ui/message_box.h"
 
 namespace mapview {
 
 namespace {
 
-class StderrPresenter : public DrawingMessagePresenter {
+class MessageBoxes : public DrawingMessagePresenter {
 public:
     void ShowDrawingMessage(const DrawingMessage& m) override {
-        std::fprintf(stderr, "%s%s%s\n", m.caption.c_str(), m.caption.empty() ? "" : ": ", m.text.c_str());
+        platform::ui::ShowMessageBox(m.text, m.caption.empty() ? "Error" : m.caption, platform::ui::MessageButtons::kOk,
+                                     platform::ui::MessageIcon::kNone, m.owner.data());
     }
 };
 
 struct Queue {
-    StderrPresenter fallback;
+    MessageBoxes fallback;
     DrawingMessagePresenter* presenter = nullptr;
     std::deque<DrawingMessage> pending;
     std::set<std::string> seen;

@@ -23,7 +23,8 @@ public:
     virtual void ShowDrawingMessage(const DrawingMessage& message) = 0;
 };
 
-// Not owned; null restores the default presenter, which writes to standard error.
+// Not owned; null restores the default presenter, the program's message box
+// (an empty caption shows the system's default title, "Error").
 void SetDrawingMessagePresenter(DrawingMessagePresenter* presenter);
 
 // Queues a message and arranges for it to be shown after the current event.

@@ -28,9 +28,7 @@ CScrollWindow::CScrollWindow(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-CScrollWindow::~CScrollWindow() {
-    for (const auto& [id, qtId] : timers_) killTimer(qtId);
-}
+CScrollWindow::~CScrollWindow() = default;
 
 bool CScrollWindow::Create(QWidget* parent, const QRect& rect) {
     if (parent != parentWidget()) setParent(parent);
@@ -355,26 +353,13 @@ void CScrollWindow::UpdateWindow() {
     if (isVisible()) repaint(r);
 }
 
-void CScrollWindow::SetTimer(int id, int milliseconds) {
-    KillTimer(id);
-    timers_[id] = startTimer(milliseconds);
-}
+void CScrollWindow::SetTimer(int id, int milliseconds) { timers_.Set(id, milliseconds); }
 
-void CScrollWindow::KillTimer(int id) {
-    const auto it = timers_.find(id);
-    if (it == timers_.end()) return;
-    killTimer(it->second);
-    timers_.erase(it);
-}
+void CScrollWindow::KillTimer(int id) { timers_.Kill(id); }
 
 void CScrollWindow::resizeEvent(QResizeEvent*) {
     lastClient_ = QSize(-1, -1);  // a resize always reaches OnSize
     LayoutBars();
-}
-
-void CScrollWindow::timerEvent(QTimerEvent* event) {
-    for (const auto& [id, qtId] : timers_)
-        if (qtId == event->timerId()) return OnTimer(id);
 }
 
 void CScrollWindow::paintEvent(QPaintEvent* event) { invalid_ -= event->region(); }

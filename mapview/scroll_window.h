@@ -5,12 +5,12 @@
 #include <QCursor>
 #include <QRegion>
 #include <QWidget>
-#include <map>
 #include <memory>
 #include <optional>
 
 #include "gamedata/member_callback.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/ui/id_timers.h"
 
 class QScrollBar;
 
@@ -86,7 +86,7 @@ public:
     void UpdateWindow();
     void SetTimer(int id, int milliseconds);
     void KillTimer(int id);
-    bool IsTimerRunning(int id) const { return timers_.count(id) != 0; }
+    bool IsTimerRunning(int id) const { return timers_.IsRunning(id); }
 
     // Handlers, called from the window's events.
     virtual int OnCreate();
@@ -102,7 +102,6 @@ protected:
     virtual bool IsParentMinimized() const;
 
     void resizeEvent(QResizeEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -136,7 +135,7 @@ private:
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
     QRegion invalid_;
-    std::map<int, int> timers_;  // our id -> Qt timer id
+    platform::ui::IdTimers timers_{[this](int id) { OnTimer(id); }};
     QSize lastClient_;
     bool laying_ = false;
 };

@@ -8,6 +8,7 @@
 #include "mapview/drawing_messages.h"
 #include "mapview/tests/bmp_builder.h"
 #include "platform/testing/scoped_temp_dir.h"
+#include "platform/ui/message_box.h"
 
 using namespace platform::gdi;
 using namespace platform::gdi::testing;
@@ -277,4 +278,22 @@ TEST(BitmapSurface, LoaderFailuresAreQueuedOncePerFile) {
     EXPECT_EQ(f.messages.shown[0].owner, nullptr);
     EXPECT_EQ(f.messages.shown[1].text, "Failure to create bitmap surface: bad.bmp");
     EXPECT_EQ(f.messages.shown[2].text, "Failure to stretch bitmap surface");
+}
+
+TEST(DrawingMessages, TheDefaultPresenterShowsMessageBoxesAfterTheEvent) {
+    mapview::ResetDrawingMessages();
+    platform::ui::ScriptedMessageBoxes boxes;
+    platform::ui::ScopedMessageBoxPresenter scoped(boxes);
+    QWidget owner;
+    mapview::QueueDrawingMessage("Failure to set cooperative level", "", &owner, false);
+    mapview::QueueDrawingMessage("Failure to create bitmap surface: a.bmp", "Direct Draw Message", nullptr, true);
+    mapview::QueueDrawingMessage("Failure to create bitmap surface: a.bmp", "Direct Draw Message", nullptr, true);
+    EXPECT_TRUE(boxes.shown.empty());
+    QApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].caption, "Error");  // the system's title when none is given
+    EXPECT_EQ(boxes.shown[0].owner, &owner);
+    EXPECT_EQ(boxes.shown[0].buttons, platform::ui::MessageButtons::kOk);
+    EXPECT_EQ(boxes.shown[1].caption, "Direct Draw Message");
+    EXPECT_EQ(boxes.shown[1].owner, nullptr);
 }
