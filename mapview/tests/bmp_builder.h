@@ -7,7 +7,7 @@
 
 #include "platform/gdi/testing/pixel_grid.h"
 
-struct BmpSpec {
+struct BmpLayout {
     int bitCount = 24;
     uint32_t colorsUsed = 0;  // 0: the depth's full table (indexed depths)
     uint16_t planes = 1;
@@ -27,11 +27,11 @@ inline void PutU32(std::string& s, size_t at, uint32_t v) {
 
 // A BMP of a character grid (pixel_grid.h letters). Indexed depths get a table
 // of the grid's colours in order of appearance (padded with grey entries).
-inline std::string BmpBytes(const std::vector<std::string>& rows, const BmpSpec& spec = {}) {
+inline std::string BmpBytes(const std::vector<std::string>& rows, const BmpLayout& layout = {}) {
     using namespace platform::gdi;
     const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
     std::vector<Color> table;
-    if (spec.bitCount <= 8) {
+    if (layout.bitCount <= 8) {
         for (const auto& r : rows)
             for (char c : r) {
                 const Color col = platform::gdi::testing::GridColor(c);
@@ -39,48 +39,48 @@ inline std::string BmpBytes(const std::vector<std::string>& rows, const BmpSpec&
                 for (Color t : table) found = found || t == col;
                 if (!found) table.push_back(col);
             }
-        const size_t full = spec.colorsUsed ? spec.colorsUsed : (1u << spec.bitCount);
+        const size_t full = layout.colorsUsed ? layout.colorsUsed : (1u << layout.bitCount);
         while (table.size() < full) table.push_back(Rgb(9, 9, 9));
     }
-    const size_t stride = (static_cast<size_t>(spec.bitCount) * w + 31) / 32 * 4;
-    const size_t tableAt = 14 + spec.headerSize;
-    const size_t bitsAt = tableAt + 4 * table.size() + spec.extraGap;
+    const size_t stride = (static_cast<size_t>(layout.bitCount) * w + 31) / 32 * 4;
+    const size_t tableAt = 14 + layout.headerSize;
+    const size_t bitsAt = tableAt + 4 * table.size() + layout.extraGap;
     std::string s(bitsAt + stride * h, '\0');
     s[0] = 'B';
     s[1] = 'M';
     PutU32(s, 2, static_cast<uint32_t>(s.size()));
     PutU32(s, 10, static_cast<uint32_t>(bitsAt));
-    PutU32(s, 14, spec.headerSize);
+    PutU32(s, 14, layout.headerSize);
     PutU32(s, 18, static_cast<uint32_t>(w));
-    PutU32(s, 22, static_cast<uint32_t>(spec.topDown ? -h : h));
-    PutU16(s, 26, spec.planes);
-    PutU16(s, 28, static_cast<uint16_t>(spec.bitCount));
-    PutU32(s, 30, spec.compression);
-    PutU32(s, 46, spec.colorsUsed);
+    PutU32(s, 22, static_cast<uint32_t>(layout.topDown ? -h : h));
+    PutU16(s, 26, layout.planes);
+    PutU16(s, 28, static_cast<uint16_t>(layout.bitCount));
+    PutU32(s, 30, layout.compression);
+    PutU32(s, 46, layout.colorsUsed);
     for (size_t i = 0; i < table.size(); ++i) {
         s[tableAt + 4 * i] = static_cast<char>(BlueOf(table[i]));
         s[tableAt + 4 * i + 1] = static_cast<char>(GreenOf(table[i]));
         s[tableAt + 4 * i + 2] = static_cast<char>(RedOf(table[i]));
     }
     for (int y = 0; y < h; ++y) {
-        const int stored = spec.topDown ? y : h - 1 - y;
+        const int stored = layout.topDown ? y : h - 1 - y;
         const size_t row = bitsAt + stride * stored;
         for (int x = 0; x < w; ++x) {
             const Color c = platform::gdi::testing::GridColor(rows[y][x]);
-            if (spec.bitCount == 24) {
+            if (layout.bitCount == 24) {
                 s[row + 3 * x] = static_cast<char>(BlueOf(c));
                 s[row + 3 * x + 1] = static_cast<char>(GreenOf(c));
                 s[row + 3 * x + 2] = static_cast<char>(RedOf(c));
                 continue;
             }
-            if (spec.bitCount > 8) continue;  // other depths: rows left zero
+            if (layout.bitCount > 8) continue;  // other depths: rows left zero
             int index = 0;
             while (table[index] != c) ++index;
-            if (spec.bitCount == 8) {
+            if (layout.bitCount == 8) {
                 s[row + x] = static_cast<char>(index);
-            } else if (spec.bitCount == 4) {
+            } else if (layout.bitCount == 4) {
                 s[row + x / 2] = static_cast<char>(s[row + x / 2] | (x % 2 ? index : index << 4));
-            } else if (spec.bitCount == 1) {
+            } else if (layout.bitCount == 1) {
                 s[row + x / 8] = static_cast<char>(s[row + x / 8] | (index << (7 - x % 8)));
             }
         }

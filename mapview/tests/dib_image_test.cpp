@@ -89,20 +89,20 @@ TEST(DibImage, RefusesWhatItCannotRead) {
     const Grid g = {"rgb", "b.r"};
     std::string notBm = BmpBytes(g);
     notBm[0] = 'X';
-    BmpSpec planes;
+    BmpLayout planes;
     planes.planes = 2;
-    BmpSpec rle;
+    BmpLayout rle;
     rle.bitCount = 8;
     rle.compression = 1;
-    BmpSpec shortHeader;
+    BmpLayout shortHeader;
     shortHeader.headerSize = 12;
-    BmpSpec sixteen;
+    BmpLayout sixteen;
     sixteen.bitCount = 16;
     std::string truncated = BmpBytes(g);
     truncated.resize(truncated.size() - 1);
     std::string huge = BmpBytes(g);
     PutU32(huge, 18, 40000);  // wider than any bitmap, and than the file
-    std::string cutTable = BmpBytes(g, BmpSpec{8});
+    std::string cutTable = BmpBytes(g, BmpLayout{8});
     cutTable.resize(14 + 40 + 100);
     const struct {
         const char* what;
@@ -139,7 +139,7 @@ TEST(DibImage, RefusesWhatItCannotRead) {
 
 TEST(DibImage, ColourCountsOffsetsAndRowOrder) {
     const Grid g = {"rgb", "b.r"};
-    BmpSpec over;
+    BmpLayout over;
     over.bitCount = 8;
     over.colorsUsed = 300;  // more than 8 bits hold
     DibImage dib;
@@ -148,7 +148,7 @@ TEST(DibImage, ColourCountsOffsetsAndRowOrder) {
     EXPECT_EQ(dib.header->colorsUsed, 300u);
     EXPECT_EQ(MakePaletteFromDib(dib, 0)->entries.size(), 256u);
 
-    BmpSpec gap;
+    BmpLayout gap;
     gap.extraGap = 10;  // rows start further on, as the file header says
     gap.topDown = true;
     ASSERT_TRUE(dib.Read(BmpBytes(g, gap)));
@@ -157,7 +157,7 @@ TEST(DibImage, ColourCountsOffsetsAndRowOrder) {
     MakeBitmapFromDib(b, dib, nullptr);
     EXPECT_EQ(GridOf(b), g);
 
-    BmpSpec four;
+    BmpLayout four;
     four.bitCount = 4;
     four.colorsUsed = 5;
     ASSERT_TRUE(dib.Read(BmpBytes(g, four)));

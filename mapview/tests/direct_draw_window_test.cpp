@@ -202,7 +202,7 @@ TEST(DirectDrawWindow, FailuresAreShownAfterTheEventWithTheWindowAsOwner) {
 TEST(BitmapSurface, LoadsKeysAndDrawsPictures) {
     Fixture f;
     platform::testing::ScopedTempDir dir(true);
-    dir.Write("Piece.bmp", BmpBytes({"mrg", "bmm"}, BmpSpec{8}));
+    dir.Write("Piece.bmp", BmpBytes({"mrg", "bmm"}, BmpLayout{8}));
     BitmapSurface piece;
     ASSERT_EQ(piece.LoadFile(f.window.GetDirectDraw(), "PIECE.BMP"), dd::Result::Ok);
     EXPECT_EQ(piece.width, 3);

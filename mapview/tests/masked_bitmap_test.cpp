@@ -11,9 +11,9 @@ using Grid = std::vector<std::string>;
 
 namespace {
 
-DibImage Dib(const Grid& g, const BmpSpec& spec = {}) {
+DibImage Dib(const Grid& g, const BmpLayout& layout = {}) {
     DibImage dib;
-    EXPECT_TRUE(dib.Read(BmpBytes(g, spec)));
+    EXPECT_TRUE(dib.Read(BmpBytes(g, layout)));
     return dib;
 }
 
@@ -120,7 +120,7 @@ TEST(FigureMask, FillsTheFigureFromTheColourSource) {
     SelectedDc colours(sheet);
     // Bits are taken unchanged whatever the file's colour table says: here
     // the table lists white first, so '.' is bit 0 (figure) and '#' bit 1.
-    BmpSpec oneBit;
+    BmpLayout oneBit;
     oneBit.bitCount = 1;
     FigureMask figure(&colours, Dib({".#", "#."}, oneBit), 2, 2);
     EXPECT_EQ(GridOf(figure.maskBitmap), (Grid{"#.", ".#"}));
@@ -186,7 +186,7 @@ TEST(OffscreenDC, SavesAndRestoresARectangle) {
 
 TEST(BitmapDC, DrawsAPictureFileAndNothingForAMissingOne) {
     platform::testing::ScopedTempDir dir(true);
-    dir.Write("Card.bmp", BmpBytes({"rg", "bk"}, BmpSpec{8}));
+    dir.Write("Card.bmp", BmpBytes({"rg", "bk"}, BmpLayout{8}));
     BitmapDC card("CARD.BMP", nullptr);
     EXPECT_EQ(card.GetHeight(), 2);
     Bitmap dest = SolidBitmap(3, 1, kWhite);
