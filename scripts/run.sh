@@ -28,12 +28,14 @@ fi
 # XDG_CONFIG_HOME), so that a demo run never touches the user's own. The
 # group [Programs] of the suite-wide Zendrel.conf tells how outside programs
 # start; kp.exe, started on leaving the front end, has no demo counterpart
-# and does nothing here.
+# and does nothing here; the engine vn.exe is the stand-in, which reads the
+# scenario it is given and logs it to vn-standin.log; vnmap.exe is not set up.
 export XDG_CONFIG_HOME="$root/build/config"
 mkdir -p "$XDG_CONFIG_HOME/Zendrel"
 cat > "$XDG_CONFIG_HOME/Zendrel.conf" <<EOF
 [Programs]
 kp.exe=true
+vn.exe="$root/build/bin/engine-standin"
 EOF
 cd build/game
 exec "../bin/$program" "$@"
