@@ -79,17 +79,10 @@ class Folder {
 public:
     Folder() : dir_(true) {
         SetScrambleKeyText(kBuildKeyText);
-        demogen::BuildOptions options;
-        options.sourceDir = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
-        options.outDir = dir_.path();
-        options.keyText = kBuildKeyText;
-        std::vector<demogen::ManifestEntry> entries;
         std::string error;
-        demogen::ReadManifest(options.sourceDir + "/gamedata.manifest", entries, &error);
-        options.filter = [&](const std::string& target) {
-            return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.target == target; });
-        };
-        if (!demogen::BuildGameFolder(options, &error)) std::fprintf(stderr, "demo folder: %s\n", error.c_str());
+        if (!demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
+                                           dir_.path(), kBuildKeyText, &error))
+            std::fprintf(stderr, "demo folder: %s\n", error.c_str());
         dir_.Write("generated.map", GeneratedMap(200));
         dir_.Write(kGeneratedName, GeneratedScenario(200));
         // The largest scenario of the demo folder.

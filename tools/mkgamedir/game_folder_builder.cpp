@@ -144,4 +144,20 @@ bool BuildGameFolder(const BuildOptions& options, std::string* error) {
     return true;
 }
 
+bool BuildManifestTargets(const std::string& sourceDir, const std::string& manifest, const std::string& outDir,
+                          const std::string& keyText, std::string* error) {
+    std::vector<ManifestEntry> entries;
+    if (!ReadManifest(sourceDir + "/" + manifest, entries, error)) return false;
+    BuildOptions options;
+    options.sourceDir = sourceDir;
+    options.outDir = outDir;
+    options.keyText = keyText;
+    options.filter = [&entries](const std::string& target) {
+        for (const ManifestEntry& e : entries)
+            if (e.target == target) return true;
+        return false;
+    };
+    return BuildGameFolder(options, error);
+}
+
 }  // namespace demogen

@@ -36,6 +36,10 @@ struct BuildOptions {
 
 bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, std::string* error);
 bool BuildGameFolder(const BuildOptions& options, std::string* error);
+// Only the targets that one manifest of the source folder lists (test
+// fixtures: "gamedata.manifest" is the game data without pictures or sounds).
+bool BuildManifestTargets(const std::string& sourceDir, const std::string& manifest, const std::string& outDir,
+                          const std::string& keyText, std::string* error);
 
 // True when 1-based line `number` is chosen by a SPEC ("" chooses all).
 bool LineSelected(const std::string& spec, int number);

@@ -22,20 +22,10 @@ class DemoGameFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         SetScrambleKeyText(kBuildKeyText);
-        demogen::BuildOptions options;
-        options.sourceDir = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
-        options.outDir = dir_.path();
-        options.keyText = kBuildKeyText;
-        // The game data only: pictures and sounds need the art builder.
-        std::vector<demogen::ManifestEntry> entries;
         std::string error;
-        ASSERT_TRUE(demogen::ReadManifest(options.sourceDir + "/gamedata.manifest", entries, &error)) << error;
-        options.filter = [entries](const std::string& target) {
-            for (const auto& e : entries)
-                if (e.target == target) return true;
-            return false;
-        };
-        ASSERT_TRUE(demogen::BuildGameFolder(options, &error)) << error;
+        ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
+                                                  dir_.path(), kBuildKeyText, &error))
+            << error;
     }
 
     standin::EngineRun Run(const std::string& commandLine) {
