@@ -72,7 +72,16 @@ constexpr uint32_t kCapCarriesRiders = 0x10;  // passengers with kCapRider
 constexpr uint32_t kCapRiderCarrierMask = 0x1E000;
 constexpr uint32_t kCapCarriedMask = 0x1007;
 constexpr uint32_t kCapRider = 0x2;
+constexpr uint32_t kCapPassenger = 0x4;  // rides a kCapCarriesPassengers carrier
 constexpr uint32_t kCapHeavyGun = 0x1000;
+constexpr uint32_t kCapHorses = 0x2000;
+constexpr uint32_t kCapBicycles = 0x4000;
+constexpr uint32_t kCapMotorcycles = 0x8000;
+constexpr uint32_t kCapBoats = 0x10000;
+constexpr uint32_t kCapRidesHorses = 0x800;
+constexpr uint32_t kCapRidesBicycles = 0x400;
+constexpr uint32_t kCapRidesMotorcycles = 0x200;
+constexpr uint32_t kCapRidesBoats = 0x80;
 // Third and fourth flag words.
 constexpr uint32_t kThirdIndirectFire = 0x8;
 constexpr uint32_t kFourthMineClearing = 0x2;
