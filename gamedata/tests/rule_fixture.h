@@ -50,6 +50,8 @@ class RuleScenarioTest : public DemoFolderTest {
 protected:
     void SetUp() override;
 
+public:
+
     // Writes and reads the scenario; the object is built afresh.
     void ReadScenario(const std::vector<HexStack>& stacks, const ScenarioSettings& settings = {});
     CScenario& S() { return *scenario_; }
