@@ -211,6 +211,8 @@ public:
     // ---- Per-hex marks.
     bool HasSmoke(int c, int r) const;
     bool HasIlluminationSource(int c, int r) const;
+    // The lit mark. The line-of-sight layer's IsHexLit (lit for sight at
+    // night) hides it in CScenario: ask for the mark as CScenarioData::IsHexLit.
     bool IsHexLit(int c, int r) const;
     int32_t GetSpotting(int c, int r, int side) const;
     int32_t GetEnemySpotting(int c, int r) const;

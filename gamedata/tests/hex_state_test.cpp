@@ -50,13 +50,13 @@ TEST_F(HexStateTest, SmokeAndLightCountEveryValueButMinusOne) {
     HexMarks& m = *s_.GetHexMarks(1, 1);
     EXPECT_FALSE(s_.HasSmoke(1, 1));
     EXPECT_FALSE(s_.HasIlluminationSource(1, 1));
-    EXPECT_FALSE(s_.IsHexLit(1, 1));
+    EXPECT_FALSE(s_.CScenarioData::IsHexLit(1, 1));
     m.smoke = 0;
     m.lightSource = 0;
     m.lit = 3;
     EXPECT_TRUE(s_.HasSmoke(1, 1));
     EXPECT_TRUE(s_.HasIlluminationSource(1, 1));
-    EXPECT_TRUE(s_.IsHexLit(1, 1));
+    EXPECT_TRUE(s_.CScenarioData::IsHexLit(1, 1));
     EXPECT_FALSE(s_.HasSmoke(7, 7));
 }
 
