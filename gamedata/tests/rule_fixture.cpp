@@ -27,11 +27,13 @@ constexpr ExtraType kExtraTypes[] = {
     {kFerry, 10, 100, 8, 0x4, 0, 0x100, "Ferry, Ferry, Ferry"},
     {kLightGun, 3, 30, 0, 0x2, 0x1, 0, "Light Gun Section, le IG, Gun"},
     {kHeavyLoad, 6, 120, 4, 0x3, 0x4, 0, "Heavy Weapons Platoon, Hv Wpns, Heavy"},
+    {kCaveInfantry, 8, 30, 4, 0x3, 0x4, 0, "Cave Infantry, Cave Inf, Rifle"},
+    {kCaveTank, 6, 100, 30, 0x8, 0, 0, "Cave Tank, Cave Tk, Tank"},
 };
 
 std::string CatalogueLine(const ExtraType& t) {
     std::ostringstream line;
-    line << "P0" << t.reference << ' ' << t.strength << " 4 4 40 " << t.loadCost << " 100 " << t.speed
+    line << "P" << (t.reference < 10000 ? "0" : "") << t.reference << ' ' << t.strength << " 4 4 40 " << t.loadCost << " 100 " << t.speed
          << " 0 0 1 0 0 0 0 0 1 1 Extra" << t.reference << " 6 " << t.classFlags << ' ' << t.capabilities << " 0 "
          << t.fourth << " 0 39 1 45 12 0 0 0 " << t.name;
     return Scrambled(line.str()) + "\n";
@@ -57,7 +59,7 @@ void RuleScenarioTest::SetUp() {
 
 void RuleScenarioTest::ReadScenario(const std::vector<HexStack>& stacks, const ScenarioSettings& settings) {
     dir_.Write("rules.map", FlatMap(settings.columns, settings.rows));
-    scenario_ = std::make_unique<CScenario>();
+    scenario_ = make_();
     std::ostringstream t;
     t << "7\nRules\n1 0 " << settings.phase << " 60\n0 0 0 0 20\n0 0 0 0 80 80\n0\n0 0 0 0 1\n50 50 0 "
       << settings.option2 << "\nrules.map\ndemo.org\n 3 3 3 3 3 3 3 3 3\n 3 3 3 3 3 3 3 3 3\n";

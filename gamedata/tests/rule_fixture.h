@@ -4,6 +4,7 @@
 // loader, a ferry), and a scenario on a flat map of a chosen size whose
 // stacks are written as short tokens.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@ constexpr uint32_t kHalftrack = 2006;    // carries passengers, loads for 25 act
 constexpr uint32_t kFerry = 2007;        // carries anything
 constexpr uint32_t kLightGun = 2008;     // carried only by towing
 constexpr uint32_t kHeavyLoad = 2009;    // loading costs 120 action points
+constexpr uint32_t kCaveInfantry = 21001;  // nation 21, hides in caves
+constexpr uint32_t kCaveTank = 21008;      // nation 21, a vehicle
 // Demo types.
 constexpr uint32_t kGermanRifle = 1001, kGermanMG = 1002, kGermanMortar = 1004, kGermanPaK = 1006,
                    kGermanTruck = 1007, kPanther = 1009, kGermanHQ = 1301, kGermanLeader = 1402;
@@ -64,6 +67,8 @@ public:
     UnitRecord Unit(uint32_t reference, uint32_t flags = 0, int32_t actionPoints = 100) const;
 
     std::unique_ptr<CScenario> scenario_;
+    // Makes the object that ReadScenario reads into.
+    std::function<std::unique_ptr<CScenario>()> make_ = [] { return std::make_unique<CScenario>(); };
 };
 
 }  // namespace gamedata_testing
