@@ -113,6 +113,7 @@ protected:
     // The stack index (1 the top) of each position, 0 resolved to the last unit.
     std::vector<int> StackIndices(int c, int r, std::span<const int> positions) const;
     bool CheckLoadPair(const UnitRecord& passenger, const UnitRecord& carrier);
+    CHeapString ReorderSelection(int c, int r, std::span<const int> positions, bool toTop);
 
     CParameterSet parameters_;
     int64_t mainFileTime_ = 0;

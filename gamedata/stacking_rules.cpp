@@ -103,18 +103,19 @@ CHeapString CParameterLayer::MoveSelectionToHex(int fromC, int fromR, int toC, i
 }
 
 CHeapString CParameterLayer::MoveSelectionToTop(int c, int r, std::span<const int> positions) {
-    if (!GetStack(c, r)) return kOffMap;
-    if (SelectionMissesPassenger(c, r, positions)) return kMissingPassenger;
-    if (SelectionMissesCarrier(c, r, positions)) return kMissingCarrier;
-    PutSelectionOnTop(c, r, positions);
-    return "";
+    return ReorderSelection(c, r, positions, true);
 }
 
 CHeapString CParameterLayer::MoveSelectionToBottom(int c, int r, std::span<const int> positions) {
+    return ReorderSelection(c, r, positions, false);
+}
+
+CHeapString CParameterLayer::ReorderSelection(int c, int r, std::span<const int> positions, bool toTop) {
     if (!GetStack(c, r)) return kOffMap;
     if (SelectionMissesPassenger(c, r, positions)) return kMissingPassenger;
     if (SelectionMissesCarrier(c, r, positions)) return kMissingCarrier;
-    PutSelectionAtBottom(c, r, positions);
+    if (toTop) PutSelectionOnTop(c, r, positions);
+    else PutSelectionAtBottom(c, r, positions);
     return "";
 }
 

@@ -10,67 +10,39 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/build_key.h"
+#include "gamedata/bench/bench_support.h"
 #include "gamedata/scenario.h"
-#include "gamedata/scrambler.h"
 #include "platform/testing/scoped_temp_dir.h"
-#include "tools/mkgamedir/game_folder_builder.h"
 
 namespace {
 
 constexpr int kSize = 100;
 
-// Version 3: patches of five by five hexes, two thirds of them open, the rest
-// fields, woods, villages, orchards, rough ground and water; broad hills;
-// bocage and high walls here and there.
+// Patches of five by five hexes, two thirds of them open, the rest fields,
+// woods, villages, orchards and rough ground; broad hills; bocage and high
+// walls here and there.
 std::string MixedMap() {
     const char patches[] = "               eeffvor";
-    std::string t = "3\n" + std::to_string(kSize) + " " + std::to_string(kSize) + "\n0 25 -1 -1 0 -1\n";
-    for (int r = 0; r < kSize; ++r) {
-        for (int c = 0; c < kSize; ++c) t += patches[((c / 5) * 7 + (r / 5) * 11 + (c / 5) * (r / 5)) % 22];
-        t += '\n';
-    }
-    for (int r = 0; r < kSize; ++r) {
-        for (int c = 0; c < kSize; ++c) t += static_cast<char>('0' + ((c / 15 + r / 20) % 5));
-        t += '\n';
-    }
-    for (int layer = 0; layer < 19; ++layer) {
-        if (layer != kSideBocage && layer != kSideHighWall) {
-            t += "0\n";
-            continue;
-        }
-        t += "1\n";
-        for (int r = 0; r < kSize; ++r) {
-            for (int c = 0; c < kSize; ++c) {
-                uint32_t mask = layer == kSideBocage ? ((c + 2 * r) % 23 == 0 ? 2 | 8 : 0) : ((c * 3 + r) % 29 == 0 ? 1 : 0);
-                t += static_cast<char>(32 + mask);
-            }
-            t += '\n';
-        }
-    }
-    return t + "0\n";
+    gamedata_bench::MapDesign design;
+    design.terrain = [&](int c, int r) { return patches[((c / 5) * 7 + (r / 5) * 11 + (c / 5) * (r / 5)) % 22]; };
+    design.level = [](int c, int r) { return static_cast<char>('0' + ((c / 15 + r / 20) % 5)); };
+    design.sides = [](int layer, int c, int r) -> uint32_t {
+        if (layer == kSideBocage) return (c + 2 * r) % 23 == 0 ? 2 | 8 : 0;
+        if (layer == kSideHighWall) return (c * 3 + r) % 29 == 0 ? 1 : 0;
+        return 0;
+    };
+    return gamedata_bench::Version3Map(kSize, design);
 }
 
 // Built in a folder of its own, which is left again once the data is read.
 std::unique_ptr<CScenario> BuildScenario() {
     platform::testing::ScopedTempDir dir(true);
-    SetScrambleKeyText(kBuildKeyText);
-    demogen::BuildOptions options;
-    options.sourceDir = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
-    options.outDir = dir.path();
-    options.keyText = kBuildKeyText;
-    std::vector<demogen::ManifestEntry> entries;
-    std::string error;
-    demogen::ReadManifest(options.sourceDir + "/gamedata.manifest", entries, &error);
-    options.filter = [&](const std::string& target) {
-        return std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.target == target; });
-    };
-    if (!demogen::BuildGameFolder(options, &error)) std::fprintf(stderr, "demo folder: %s\n", error.c_str());
+    gamedata_bench::BuildDemoGameData(dir.path());
     dir.Write("mixed.map", MixedMap());
 
     auto scenario = std::make_unique<CScenario>();
     scenario->SetMapFileName("mixed.map");
-    error = scenario->Load();
+    std::string error = scenario->Load();
     if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
     const CPlatoonType* rifle = scenario->GetCatalogue().FindTypeById(1001);
     for (int c = 0; c < kSize; ++c) {

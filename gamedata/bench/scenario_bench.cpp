@@ -8,12 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "gamedata/build_key.h"
+#include "gamedata/bench/bench_support.h"
 #include "gamedata/scenario.h"
 #include "gamedata/scrambler.h"
 #include "platform/core/game_files.h"
 #include "platform/testing/scoped_temp_dir.h"
-#include "tools/mkgamedir/game_folder_builder.h"
 
 namespace {
 
@@ -22,30 +21,15 @@ const char kGeneratedName[] = "Generated.scn";
 // A 200 x 200 version-3 map: mixed terrain, hills, a road grid and hedges.
 std::string GeneratedMap(int size) {
     const char terrain[] = "  eefovbrm";
-    std::string t = "3\n" + std::to_string(size) + " " + std::to_string(size) + "\n0 25 -1 -1 0 -1\n";
-    for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c) t += terrain[(c * 7 + r * 13 + (c * r) % 5) % 10];
-        t += '\n';
-    }
-    for (int r = 0; r < size; ++r) {
-        for (int c = 0; c < size; ++c) t += static_cast<char>('0' + ((c / 20 + r / 25) % 6));
-        t += '\n';
-    }
-    for (int layer = 0; layer < 19; ++layer) {
-        if (layer != kSideRoad && layer != kSideHedge) {
-            t += "0\n";
-            continue;
-        }
-        t += "1\n";
-        for (int r = 0; r < size; ++r) {
-            for (int c = 0; c < size; ++c) {
-                uint32_t mask = layer == kSideRoad ? (c % 10 == 0 ? 1 | 8 : 0) : ((c + r) % 4 == 0 ? 2 : 0);
-                t += static_cast<char>(32 + mask);
-            }
-            t += '\n';
-        }
-    }
-    return t + "0\n";
+    gamedata_bench::MapDesign design;
+    design.terrain = [&](int c, int r) { return terrain[(c * 7 + r * 13 + (c * r) % 5) % 10]; };
+    design.level = [](int c, int r) { return static_cast<char>('0' + ((c / 20 + r / 25) % 6)); };
+    design.sides = [](int layer, int c, int r) -> uint32_t {
+        if (layer == kSideRoad) return c % 10 == 0 ? 1 | 8 : 0;
+        if (layer == kSideHedge) return (c + r) % 4 == 0 ? 2 : 0;
+        return 0;
+    };
+    return gamedata_bench::Version3Map(size, design);
 }
 
 // Two units in every fifth hex, with marks, groups and releases.
@@ -78,11 +62,7 @@ std::string GeneratedScenario(int size) {
 class Folder {
 public:
     Folder() : dir_(true) {
-        SetScrambleKeyText(kBuildKeyText);
-        std::string error;
-        if (!demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
-                                           dir_.path(), kBuildKeyText, &error))
-            std::fprintf(stderr, "demo folder: %s\n", error.c_str());
+        gamedata_bench::BuildDemoGameData(dir_.path());
         dir_.Write("generated.map", GeneratedMap(200));
         dir_.Write(kGeneratedName, GeneratedScenario(200));
         // The largest scenario of the demo folder.

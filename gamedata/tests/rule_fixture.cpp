@@ -39,14 +39,6 @@ std::string CatalogueLine(const ExtraType& t) {
     return Scrambled(line.str()) + "\n";
 }
 
-std::string FlatMap(int columns, int rows) {
-    std::string t = "3\n" + std::to_string(columns) + " " + std::to_string(rows) + "\n0 25 -1 -1 0 -1\n";
-    for (int r = 0; r < rows; ++r) t += std::string(static_cast<std::size_t>(columns), ' ') + "\n";
-    for (int r = 0; r < rows; ++r) t += std::string(static_cast<std::size_t>(columns), '0') + "\n";
-    for (int k = 0; k < 19; ++k) t += "0\n";
-    return t + "0\n";
-}
-
 }  // namespace
 
 void RuleScenarioTest::SetUp() {
@@ -58,7 +50,7 @@ void RuleScenarioTest::SetUp() {
 }
 
 void RuleScenarioTest::ReadScenario(const std::vector<HexStack>& stacks, const ScenarioSettings& settings) {
-    dir_.Write("rules.map", FlatMap(settings.columns, settings.rows));
+    dir_.Write("rules.map", FlatMapText(settings.columns, settings.rows));
     scenario_ = make_();
     std::ostringstream t;
     t << "7\nRules\n1 0 " << settings.phase << " 60\n0 0 0 0 20\n0 0 0 0 80 80\n0\n0 0 0 0 1\n50 50 0 "

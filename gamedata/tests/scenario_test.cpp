@@ -13,14 +13,6 @@ namespace {
 
 using gamedata_testing::Scrambled;
 
-std::string MapText(int columns, int rows) {
-    std::string t = "3\n" + std::to_string(columns) + " " + std::to_string(rows) + "\n0 25 -1 -1 0 -1\n";
-    for (int r = 0; r < rows; ++r) t += std::string(static_cast<std::size_t>(columns), ' ') + "\n";
-    for (int r = 0; r < rows; ++r) t += std::string(static_cast<std::size_t>(columns), '0') + "\n";
-    for (int k = 0; k < 19; ++k) t += "0\n";
-    return t + "0\n";
-}
-
 const char kOrg[] =
     "1\n10\n6 44\n"
     "B100101 1 7 Bn\n"
@@ -41,7 +33,7 @@ class ScenarioTest : public gamedata_testing::GameFolderTest {
 protected:
     void SetUp() override {
         dir_.Write("platoon.obx", CatalogueLine(1001) + CatalogueLine(10001) + CatalogueLine(1501) + CatalogueLine(10501));
-        dir_.Write("a.map", MapText(6, 9));
+        dir_.Write("a.map", gamedata_testing::FlatMapText(6, 9));
         dir_.Write("o.org", kOrg);
     }
     void Touch(const std::string& name) {

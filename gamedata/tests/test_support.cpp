@@ -24,6 +24,14 @@ const std::string kDemoSources = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
 
 std::string Scrambled(std::string_view line) { return ScrambleTextWithKey(line, kBuildKeyText); }
 
+std::string FlatMapText(int columns, int rows) {
+    std::string t = "3\n" + std::to_string(columns) + " " + std::to_string(rows) + "\n0 25 -1 -1 0 -1\n";
+    for (int r = 0; r < rows; ++r) t += std::string(static_cast<std::size_t>(columns), ' ') + "\n";
+    for (int r = 0; r < rows; ++r) t += std::string(static_cast<std::size_t>(columns), '0') + "\n";
+    for (int k = 0; k < 19; ++k) t += "0\n";
+    return t + "0\n";
+}
+
 void BuildDemoFolder(const platform::testing::ScopedTempDir& dir, const std::vector<std::string>& targets) {
     std::vector<demogen::ManifestEntry> entries;
     std::string error;

@@ -14,6 +14,9 @@ namespace gamedata_testing {
 // A line scrambled with the build's key text, as the data files hold it.
 std::string Scrambled(std::string_view line);
 
+// A version-3 map file of open, level ground without hex sides.
+std::string FlatMapText(int columns, int rows);
+
 // Builds the game-data targets of the demo folder into dir (all when
 // targets is empty).
 void BuildDemoFolder(const platform::testing::ScopedTempDir& dir, const std::vector<std::string>& targets = {});
