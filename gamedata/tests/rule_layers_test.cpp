@@ -22,6 +22,17 @@ private:
     int hidden_;
 };
 
+// The engine's assault, which the editor only clears.
+class AssaultScenario : public CScenario {
+public:
+    void SetAssault(HexPos hex) {
+        assaultHex_ = hex;
+        assaultState_[3] = 7;
+    }
+    HexPos Assault() const { return assaultHex_; }
+    int32_t State(int i) const { return assaultState_[i]; }
+};
+
 class RuleLayersTest : public RuleScenarioTest {
 public:
     void HideSide(int side) {
@@ -237,6 +248,33 @@ TEST_F(RuleLayersTest, TargetingRecordsNameUnits) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(S().FindTargetingUnit(c.record), c.expected);
     }
+}
+
+TEST_F(RuleLayersTest, ClearingTheAssaultClearsItsNeighbourhood) {
+    make_ = [] { return std::make_unique<AssaultScenario>(); };
+    ASSERT_NO_FATAL_FAILURE(ReadScenario({{2, 2, "1001 1001"}, {3, 2, "1001"}, {2, 1, "1001"}, {4, 2, "1001"}, {0, 0, "1001"}}));
+    auto& s = static_cast<AssaultScenario&>(S());
+    for (HexPos h : {HexPos{2, 2}, HexPos{3, 2}, HexPos{2, 1}, HexPos{4, 2}, HexPos{0, 0}})
+        for (UnitRecord& u : *s.GetStack(h.column, h.row)) u.flags |= kUnitAssaulting;
+    s.SetAssault(HexPos{2, 2});
+    s.ClearAssaultMarks();
+    auto assaultingIn = [&](int c, int r) {
+        int n = 0;
+        for (const UnitRecord& u : *s.GetStack(c, r)) n += u.Has(kUnitAssaulting) ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(assaultingIn(2, 2), 0);
+    EXPECT_EQ(assaultingIn(3, 2), 0);
+    EXPECT_EQ(assaultingIn(2, 1), 0);
+    EXPECT_EQ(assaultingIn(4, 2), 1) << "two hexes off";
+    EXPECT_EQ(assaultingIn(0, 0), 1);
+    EXPECT_EQ(s.Assault(), HexPos{});
+    EXPECT_EQ(s.State(3), 0);
+
+    s.SetAssault(HexPos{0, 0});  // in a corner: the neighbours off the map are skipped
+    s.ClearAssaultMarks();
+    EXPECT_EQ(assaultingIn(0, 0), 0);
+    EXPECT_EQ(assaultingIn(4, 2), 1);
 }
 
 // The 5. Kompanie (4) commands 1. Zug (7); the battalion (1) its staff (3)
