@@ -28,6 +28,11 @@ public:
         settings.rows = rows;
         ASSERT_NO_FATAL_FAILURE(ReadScenario({}, settings));
     }
+    // Back to open, level ground without sides, keeping the scenario object.
+    void ClearMap() {
+        for (int c = 0; c < S().GetMap().GetColumns(); ++c)
+            for (int r = 0; r < S().GetMap().GetRows(); ++r) *S().GetMap().GetCell(c, r) = HexCell();
+    }
     HexCell& Cell(int c, int r) { return *S().GetMap().GetCell(c, r); }
     HexMarks& Marks(int c, int r) { return *S().GetHexMarks(c, r); }
     // A side feature in both hexes' records, as map files hold them, or in
@@ -278,7 +283,7 @@ TEST_F(LineOfSightTest, OffTheSpinesTheWalkMeetsWhatTheSegmentMeets) {
                     for (int y = lowR; y <= highR; ++y) {
                         if ((x == viewer.column && y == viewer.row) || (x == c && y == r)) continue;
                         Cell(x, y).terrain = kTerrainForest;
-                        bool seen = S().CheckLineOfSight(viewer.column, viewer.row, c, r, 1);
+                        bool seen = S().CheckLineOfSight(viewer.column, viewer.row, c, r, 0);
                         Cell(x, y).terrain = kTerrainOpen;
                         bool onLine = between.count(Key{x, y}) != 0;
                         ASSERT_EQ(seen, !onLine) << "forest at " << x << "," << y;
@@ -400,12 +405,13 @@ TEST_F(SpineWalkTest, FlanksAndCornersBlockOnlyInPairs) {
     };
     const Spine spines[] = {{"up-right", 30}, {"down-right", 150}, {"down-left", 210}, {"up-left", 330},
                             {"right", 90},    {"left", 270}};
+    ASSERT_NO_FATAL_FAILURE(Flat(20, 20));
     for (const Spine& spine : spines) {
         for (HexPos viewer : {HexPos{8, 9}, HexPos{9, 9}}) {
             for (const SpineCase& c : cases) {
                 SCOPED_TRACE(testing::Message() << spine.name << " from " << viewer.column << "," << viewer.row << ": "
                                                 << c.name);
-                ASSERT_NO_FATAL_FAILURE(Flat(20, 20));
+                ClearMap();
                 SetSpine(viewer, spine.degrees);
                 HexPos target = At(O3);
                 HexDirection a, b;
