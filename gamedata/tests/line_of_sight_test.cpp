@@ -221,8 +221,9 @@ HexPos HexAt(double x, double y) {
     int c0 = static_cast<int>(std::floor(x / HexCentreX(1)));
     HexPos best;
     double bestDistance = 1e9, secondDistance = 1e9;
-    for (int c = c0 - 1; c <= c0 + 2; ++c) {
-        for (int r = static_cast<int>(std::floor(y)) - 2; r <= static_cast<int>(std::floor(y)) + 2; ++r) {
+    // A hex reaches 1/sqrt(3) to either side of its centre, less than a column's width.
+    for (int c = c0; c <= c0 + 1; ++c) {
+        for (int r = static_cast<int>(std::floor(y)) - 1; r <= static_cast<int>(std::floor(y)) + 1; ++r) {
             double dx = HexCentreX(c) - x, dy = HexCentreY(c, r) - y;
             double distance = dx * dx + dy * dy;
             if (distance < bestDistance) {
