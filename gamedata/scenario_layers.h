@@ -66,8 +66,9 @@ public:
 
     // ---- Changing stacks under the rules. Each either makes the change and
     // returns "" or returns the first rule it breaks, leaving every stack as
-    // it was. Selections hold distinct positions of one hex in the order the
-    // editor built them (ascending).
+    // it was; a hex off the map gives "Hex is not on the map". Selections
+    // hold distinct positions of one hex in the order the editor built them
+    // (ascending).
 
     // Appends a copy of the unit at the bottom of the hex's stack. Refuses
     // units of the other side and a hex at its counter or strength limit.
