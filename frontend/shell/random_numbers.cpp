@@ -7,9 +7,12 @@ namespace frontend {
 
 namespace {
 uint32_t g_randomState = 1;
+SeedClock g_seedClock = nullptr;
 }
 
-void SeedRandom() { SeedRandomWith(static_cast<uint32_t>(std::time(nullptr))); }
+void SeedRandom() { SeedRandomWith(g_seedClock ? g_seedClock() : static_cast<uint32_t>(std::time(nullptr))); }
+
+void SetSeedClock(SeedClock clock) { g_seedClock = clock; }
 
 void SeedRandomWith(uint32_t seed) { g_randomState = seed; }
 

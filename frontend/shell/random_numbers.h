@@ -9,6 +9,11 @@ namespace frontend {
 // generation entry point).
 void SeedRandom();
 void SeedRandomWith(uint32_t seed);
+// What SeedRandom takes as the time; tests install a fixed clock so that the
+// generators, which reseed at every entry point, stay reproducible. None
+// restores the real clock.
+using SeedClock = uint32_t (*)();
+void SetSeedClock(SeedClock clock);
 // The next value of the source, 0 to 32767.
 int NextRandomValue();
 

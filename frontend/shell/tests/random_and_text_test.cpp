@@ -13,6 +13,13 @@ TEST(RandomNumbers, SourceIsTheFifteenBitLinearCongruentialGenerator) {
     for (int e : expected) EXPECT_EQ(NextRandomValue(), e);
 }
 
+TEST(RandomNumbers, SeedRandomTakesTheInstalledClock) {
+    SetSeedClock([]() -> uint32_t { return 1; });
+    SeedRandom();
+    EXPECT_EQ(NextRandomValue(), 41);
+    SetSeedClock(nullptr);
+}
+
 TEST(RandomNumbers, ScalingCoversOneToNAndNeverMore) {
     EXPECT_EQ(ScaleRandomValue(32767, 100), 100);
     EXPECT_EQ(ScaleRandomValue(0, 100), 1);
