@@ -6,13 +6,11 @@
 namespace frontend {
 
 RandomMapSettings g_randomMapSettings;
+MapDimensions g_mapDimensions;
 
 void RandomMapSettings::ClearDensities() {
-    int16_t w = width, h = height;
     int32_t t = theatre, r = region, b = baseElevation;
     *this = RandomMapSettings{};
-    width = w;
-    height = h;
     theatre = t;
     region = r;
     baseElevation = b;

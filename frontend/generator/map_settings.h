@@ -1,16 +1,22 @@
 #pragma once
-// The settings of the random map generator: map size, theatre, the region of
-// the place names, the base elevation, about forty densities (0-100) and the
-// three large water switches. The battle generator screen loads them from a
-// line of "Map Description.dat"; the random map settings screen sets them by
-// hand.
+// The settings of the random map generator: theatre, the region of the place
+// names, the base elevation, about forty densities (0-100) and the three
+// large water switches. The battle generator screen loads them from a line of
+// "Map Description.dat"; the random map settings screen sets them by hand.
+// The map size is MapDimensions (the battle's size, or the screen's counters).
 #include <cstdint>
 #include <string>
 
 namespace frontend {
 
+// The map's size in hexes; the width is even when the generator chose it.
+struct MapDimensions {
+    int16_t width = 20, height = 14;
+    int32_t cellCount = 0;
+};
+extern MapDimensions g_mapDimensions;
+
 struct RandomMapSettings {
-    int16_t width = 40, height = 40;
     int32_t theatre = -1;  // written to the map header; -1 in every generated map
     int32_t region = 1;    // 1-5: "mapname%d.txt"
     int32_t baseElevation = 0;  // 0-12
