@@ -14,3 +14,16 @@ std::string CatalogueLine(const std::string& designation, int strength, int cost
 }
 
 }  // namespace frontend::testing
+
+namespace frontend::testing {
+
+std::string CampaignPdt(const std::vector<std::string>& sections) {
+    std::string text;
+    for (std::size_t i = 0; i < 13; ++i) {
+        if (i < sections.size()) text += sections[i];
+        text += "-1\n";
+    }
+    return text;
+}
+
+}  // namespace frontend::testing

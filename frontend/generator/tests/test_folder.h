@@ -46,3 +46,11 @@ std::string CatalogueLine(const std::string& designation, int strength, int cost
                           int fromYear = 39, int fromMonth = 1, int toYear = 45, int toMonth = 12);
 
 }  // namespace frontend::testing
+
+namespace frontend::testing {
+
+// "campaign.pdt" from the rows of sections 0 to 12 (missing ones empty),
+// each section ended by a "-1" line.
+std::string CampaignPdt(const std::vector<std::string>& sections);
+
+}  // namespace frontend::testing

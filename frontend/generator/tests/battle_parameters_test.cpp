@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include "frontend/campaign/campaign_record.h"
+#include "frontend/generator/battle_generator.h"
+#include "frontend/generator/map_settings.h"
+#include "frontend/generator/tests/test_folder.h"
+
+using namespace frontend;
+using frontend::testing::CampaignPdt;
+using frontend::testing::TestFolder;
+
+namespace {
+
+// Mission rows: air 3/1, A/I 40/50, ammunition 10/20, fortification counts
+// 1/0 and modifiers 0/0.
+std::string MissionRows() {
+    std::string rows;
+    for (int m = 1; m <= 11; ++m) rows += "0 0 0 0 0 0 3 1 40 50 10 20 1 0 0 0\n";
+    return rows;
+}
+
+std::string StandardPdt() {
+    return CampaignPdt({MissionRows(), "4 1000\n", "43 2 5 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", "", "", "", "",
+                        "0 100\n1 600\n2 1200\n", "", "", "1 20 14 100 50 2\n2 30 20 200 50 3\n", "",
+                        "1 8 2 4 6 0\n3 12 1 1 1 0\n"});
+}
+
+}  // namespace
+
+TEST(BattleParameters, MissionValuesFortificationsAndAirSupport) {
+    TestFolder folder;
+    folder.Write("campaign.pdt", StandardPdt());
+    SeedRandomWith(1);
+    for (int visibility : {14, 15}) {
+        BattleGenerator record;
+        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 1, 3, 3, "");
+        g_mapDimensions = {20, 14, 280};
+        g_battleConditions.visibility = visibility;
+        ReadMissionParameters(record);
+        int features = 0;
+        for (MapFeature* f = record.features; f; f = f->next) {
+            ++features;
+            EXPECT_EQ(f->kind, 4);
+            EXPECT_EQ(f->owner, 0);  // side 1 attacks, side 0 defends
+            EXPECT_GE(f->x, 0);
+            EXPECT_LT(f->x, 20);
+            EXPECT_LT(f->y, 14);
+        }
+        EXPECT_EQ(features, 27);  // 3 to the power of level 3, times column 13
+        EXPECT_GE(record.aiValue[1], 41);  // the attacker's column 9 plus 1-10
+        EXPECT_LE(record.aiValue[1], 50);
+        EXPECT_GE(record.aiValue[0], 51);
+        // Modifiers of 1943: Russian 2, German 5. German ammunition
+        // 10 + 1..12 + 10 + 69, Russian 20 + 1..12 + 4 + 69.
+        EXPECT_GE(record.ammunition[1], 90);
+        EXPECT_LE(record.ammunition[1], 101);
+        EXPECT_GE(record.ammunition[0], 94);
+        EXPECT_LE(record.ammunition[0], 105);
+        EXPECT_GE(record.smoke[0], 7);
+        EXPECT_LE(record.smoke[0], 16);
+        if (visibility == 14) {
+            EXPECT_EQ(record.airSupport[0], 0);
+            EXPECT_EQ(record.airSupport[1], 0);
+        } else {
+            // Side 1 attacks: 3 + 3 + 1..7 + 5 - 5; side 0: 1 + 3 + 1..7 + 2 - 5.
+            EXPECT_GE(record.airSupport[1], 7);
+            EXPECT_LE(record.airSupport[1], 13);
+            EXPECT_GE(record.airSupport[0], 2);
+            EXPECT_LE(record.airSupport[0], 8);
+        }
+    }
+    CloseGeneratorLog();
+}
+
+TEST(BattleParameters, ObjectivesShareTheirTotal) {
+    TestFolder folder;
+    for (uint32_t seed = 1; seed < 30; ++seed) {
+        SeedRandomWith(seed);
+        BattleGenerator record;
+        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 0, 1, 3, "");
+        AddObjectives(record, 2, 250);
+        ASSERT_NE(record.features, nullptr);
+        MapFeature* second = record.features;  // newest first
+        MapFeature* first = second->next;
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->value % 5, 0);
+        EXPECT_EQ(second->value % 5, 0);
+        // b = 62 each; the first takes 62 + d (d 1..126), the second the rest.
+        EXPECT_GE(first->value, 65);
+        EXPECT_LE(first->value + second->value, 250 + 8);
+        EXPECT_GE(first->value + second->value, 250);
+        EXPECT_EQ(first->owner, 1);  // side 0 attacks: the German nation defends
+        EXPECT_EQ(first->kind, FEATURE_OBJECTIVE);
+    }
+    CloseGeneratorLog();
+}
+
+TEST(BattleParameters, MapSizeExitObjectivesAndRiverCrossings) {
+    TestFolder folder;
+    folder.Write("campaign.pdt", StandardPdt());
+    for (uint32_t seed = 1; seed < 40; ++seed) {
+        SeedRandomWith(seed);
+        BattleGenerator record;
+        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 1, 1, seed % 2 ? 3 : 9, "");
+        ReadMapSize(record);
+        EXPECT_GE(g_mapDimensions.width, 20);
+        EXPECT_LE(g_mapDimensions.width, 24);
+        EXPECT_EQ(g_mapDimensions.width % 2, 0);
+        int height = seed % 2 ? 14 : 16;  // Highway Clearing adds a fifth
+        EXPECT_GE(g_mapDimensions.height, height);
+        EXPECT_LE(g_mapDimensions.height, height + 19 * height / 100);
+        int objectives = 0, exits = 0;
+        for (MapFeature* f = record.features; f; f = f->next) (f->value == -1 ? exits : objectives)++;
+        EXPECT_EQ(objectives, 2);
+        EXPECT_EQ(exits, seed % 2 ? 0 : 1);
+        if (exits) {
+            EXPECT_EQ(record.features->owner, 1);  // the attacking nation
+        }
+    }
+
+    BattleGenerator crossing;
+    InitBattleGenerator(crossing, 1, 0, nullptr, nullptr, 430601, 1, 2, 6, "");
+    g_randomMapSettings.riverSwitch = false;
+    DecideRiverCrossing(crossing);
+    EXPECT_EQ(crossing.missionType, 6);
+    EXPECT_TRUE(g_randomMapSettings.riverSwitch);
+    EXPECT_GE(g_randomMapSettings.rivers, 4);
+    EXPECT_LE(g_randomMapSettings.rivers, 10);
+    g_campaign.designation = "B0110001";  // a tank formation
+    DecideRiverCrossing(crossing);
+    EXPECT_EQ(crossing.missionType, 7);
+    ResetCampaignRecord(g_campaign);
+    CloseGeneratorLog();
+}
+
+TEST(BattleParameters, PointsTurnLimitsAndTheLog) {
+    TestFolder folder;
+    folder.Write("campaign.pdt", StandardPdt());
+    EXPECT_EQ(ReadPointsRow(1), 600);
+    EXPECT_EQ(ReadPointsRow(2), 1200);
+    EXPECT_EQ(ReadPointsRow(5), 0);
+    BattleGenerator record;
+    InitBattleGenerator(record, 9, 1, nullptr, nullptr, 440601, 0, 1, 2, "");
+    EXPECT_EQ(folder.Read("campaign.log"),
+              "campaign generation log\n"
+              "nation = 9, enemy = 1, date = 440601, attacker = 0, level = 1, mission type = 2\n");
+    const struct { char ground; int turns; } limits[] = {{'L', 10}, {'M', 12}, {'S', 14}, {'F', 8}, {0, 8}};
+    for (const auto& l : limits) EXPECT_EQ(ReadTurnLimit(record, l.ground), l.turns) << l.ground;
+    record.commandLevel = 4;
+    EXPECT_EQ(ReadTurnLimit(record, 'L'), 10);  // no row: the default
+    record.commandLevel = 1;
+    g_battleConditions.ground = 'L';
+    for (int i = 0; i < 50; ++i) {
+        int length = ComputeScenarioLength(record);
+        EXPECT_GE(length, (10 - 1) * 6 + 24);  // -19% of 10 turns is 1.9, truncated
+        EXPECT_LE(length, 12 * 6 + 24);
+    }
+    GeneratorLog("considering force = %s %s [%d]", "C0100001", "1st Company", 72);
+    int32_t needs[kRoleCount] = {1, 2, 3, 4, 5, 6, 7, 8, 9, -10};
+    GeneratorLogNeeds("Doing 25% pass, needs = ", needs);
+    CloseGeneratorLog();
+    EXPECT_NE(folder.Read("campaign.log")
+                  .find("considering force = C0100001 1st Company [72]\n"
+                        "Doing 25% pass, needs =  1 2 3 4 5 6 7 8 9 -10\n"),
+              std::string::npos);
+    GeneratorLog("not logged");
+    EXPECT_EQ(folder.Read("campaign.log").find("not logged"), std::string::npos);
+}
