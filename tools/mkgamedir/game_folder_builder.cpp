@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <sstream>
 
 #include "gamedata/scrambler.h"
@@ -102,7 +103,8 @@ bool ReadManifest(const std::string& path, std::vector<ManifestEntry>& entries, 
         ManifestEntry e;
         e.lineNumber = number;
         if (!(ss >> e.verb) || e.verb[0] == '#') continue;
-        if (!(ss >> e.source >> e.target))
+        // Names with blanks ("Map Description.dat") stand in double quotes.
+        if (!(ss >> std::quoted(e.source) >> std::quoted(e.target)))
             return Fail(error, path + ":" + std::to_string(number) + ": expected VERB SOURCE TARGET");
         std::string opt;
         while (ss >> opt) e.options.push_back(opt);

@@ -4,7 +4,8 @@
 //   copy      SOURCE TARGET
 //   scramble  SOURCE TARGET [lines=SPEC]   each chosen line encoded with key slot 1
 // SPEC is a comma list of 1-based line numbers and ranges ("2-3,5-"); without
-// it every line is encoded. '#' starts a comment line.
+// it every line is encoded. '#' starts a comment line. A name with blanks is
+// written in double quotes.
 #include <functional>
 #include <map>
 #include <string>

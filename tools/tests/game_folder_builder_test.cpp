@@ -13,7 +13,9 @@ TEST(GameFolderBuilder, CopiesAndScramblesChosenLines) {
               "# comment\n"
               "copy     plain.txt     Sub/Plain.TXT\n"
               "scramble cat.txt       cat.obx\n"
-              "scramble map.txt       a.map lines=2-3,5-\n");
+              "scramble map.txt       a.map lines=2-3,5-\n"
+              "copy     \"two words.txt\" \"Two Words.dat\"\n");
+    src.Write("two words.txt", "w\n");
     src.Write("plain.txt", "a\r\nb\n");
     src.Write("cat.txt", "one\r\ntwo\n");
     src.Write("map.txt", "5\nl2\nl3\nl4\nl5\nl6");
@@ -24,6 +26,7 @@ TEST(GameFolderBuilder, CopiesAndScramblesChosenLines) {
     std::string error;
     ASSERT_TRUE(demogen::BuildGameFolder(options, &error)) << error;
     EXPECT_EQ(out.Read("game/Sub/Plain.TXT"), "a\r\nb\n");  // copies are byte for byte
+    EXPECT_EQ(out.Read("game/Two Words.dat"), "w\n");
     EXPECT_EQ(out.Read("game/cat.obx"),
               ScrambleTextWithKey("one", "K") + "\n" + ScrambleTextWithKey("two", "K") + "\n");
     EXPECT_EQ(out.Read("game/a.map"), "5\n" + ScrambleTextWithKey("l2", "K") + "\n" + ScrambleTextWithKey("l3", "K") +
