@@ -1,0 +1,179 @@
+// The demo data and whole generations against the editors' own readers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "frontend/campaign/campaign_record.h"
+#include "frontend/generator/battle_writers.h"
+#include "frontend/generator/force_selection.h"
+#include "frontend/generator/map_settings.h"
+#include "frontend/generator/oob_builder.h"
+#include "frontend/generator/tests/test_folder.h"
+#include "gamedata/build_key.h"
+#include "gamedata/scenario.h"
+#include "orgedit/available_units.h"
+#include "orgedit/name_lists.h"
+#include "tools/mkgamedir/game_folder_builder.h"
+
+namespace {
+
+using frontend::testing::TestFolder;
+
+// The game data and the generator's data of the demo folder.
+class DemoGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* manifest : {"gamedata.manifest", "generator.manifest"}) {
+            std::string error;
+            ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", manifest,
+                                                      folder.path(), kBuildKeyText, &error))
+                << error;
+        }
+        frontend::ResetCampaignRecord(frontend::g_campaign);
+    }
+    TestFolder folder;
+};
+
+// The units a scenario file lists: records of tag 0 and 6 and group members,
+// between the ten header lines and the closing "-1".
+int UnitLines(const std::string& scenario) {
+    std::istringstream in(scenario);
+    int n = 0, number = 0;
+    for (std::string line; std::getline(in, line) && line != "-1";)
+        if (++number > 10 && (line.rfind("0 ", 0) == 0 || line.rfind("6 ", 0) == 0 || line.rfind("    ", 0) == 0)) ++n;
+    return n;
+}
+
+int UnitsRead(CScenario& s) {
+    int n = 0;
+    for (int c = 0; c < s.GetMap().GetColumns(); ++c)
+        for (int r = 0; r < s.GetMap().GetRows(); ++r) n += static_cast<int>(s.GetStack(c, r)->Count());
+    n += static_cast<int>(s.GetOffBoardArtillery().Count());
+    for (const ReinforcementGroup& g : s.GetReinforcements()) n += static_cast<int>(g.units.Count());
+    return n;
+}
+
+int CountNodes(const frontend::UnitNode* list) {
+    int n = 0;
+    for (const frontend::UnitNode* u = list; u; u = u->nextSibling) n += 1 + CountNodes(u->firstChild);
+    return n;
+}
+
+struct Pair {
+    int nation, enemy;
+    int32_t date;
+};
+
+class GeneratedBattles : public DemoGame, public ::testing::WithParamInterface<std::tuple<Pair, int>> {};
+
+}  // namespace
+
+TEST_P(GeneratedBattles, EveryForceSizeReadsBackInTheEditorsReaders) {
+    using namespace frontend;
+    const auto [pair, mission] = GetParam();
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        SeedRandomWith(1000 * mission + 17 * level + pair.nation);
+        ASSERT_EQ(ReadWeatherTables("", level % 3), 1);
+        const int month = pair.date / 100 % 100;
+        g_battleConditions.visibility = PickWeather(month).visibility;
+        PickGroundConditions(month);
+        ReadMapDescription(level + mission % 3);
+        g_randomMapSettings.region = level;
+        BattleGenerator record;
+        InitBattleGenerator(record, pair.nation, pair.enemy, nullptr, nullptr, pair.date, (mission + level) % 2,
+                            level, mission, "");
+        ASSERT_TRUE(ChooseForces(record));
+        ASSERT_EQ(WriteBattleScenario(record, "Random0", ".SCN"), 1);
+        CloseGeneratorLog();
+        EXPECT_TRUE(folder.messages.empty()) << folder.messages.front().text;
+
+        CScenario scenario;
+        ASSERT_EQ(scenario.GetCatalogueError(), "");
+        platform::TextReader in;
+        ASSERT_TRUE(in.Open("Random0.SCN"));
+        ASSERT_TRUE(scenario.ReadScenario(in, true));
+        EXPECT_EQ(scenario.GetMap().GetColumns(), g_mapDimensions.width);
+        EXPECT_EQ(scenario.GetMap().GetRows(), g_mapDimensions.height);
+        EXPECT_EQ(scenario.GetMap().GetTheatre(), -1);
+        const std::string text = folder.Read("Random0.SCN");
+        const int units = UnitLines(text);
+        EXPECT_GT(units, 0);
+        EXPECT_EQ(UnitsRead(scenario), units);
+        CLinkedList<COrgNode*> nodes;
+        scenario.GetOrgTree().CollectAll(nodes);
+        EXPECT_EQ(static_cast<int>(nodes.Count()), CountNodes(record.nationOrganization) +
+                                                      CountNodes(record.enemyOrganization) +
+                                                      CountNodes(record.boats));
+        EXPECT_NE(text.find(std::string("\n") + MissionTypeName(record.missionType) + "\n"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DemoNations, GeneratedBattles,
+    ::testing::Combine(::testing::Values(Pair{1, 0, 410700}, Pair{0, 1, 440600}, Pair{1, 9, 400500},
+                                         Pair{9, 1, 430300}, Pair{1, 10, 441200}, Pair{10, 1, 450400}),
+                       ::testing::Range(1, 12)),
+    [](const ::testing::TestParamInfo<std::tuple<Pair, int>>& info) {
+        const Pair& p = std::get<0>(info.param);
+        return "Nation" + std::to_string(p.nation) + "Enemy" + std::to_string(p.enemy) + "Mission" +
+               std::to_string(std::get<1>(info.param));
+    });
+
+TEST_F(DemoGame, EveryDateOfTheScreensFindsItsRows) {
+    using namespace frontend;
+    for (int region = 0; region < 3; ++region) EXPECT_EQ(ReadWeatherTables("", region), 1) << region;
+    for (int nation : {0, 1, 9, 10}) {
+        for (int year = 1939; year <= 1945; ++year)
+            for (int month = 1; month <= 12; ++month) {
+                if (!IsNationAvailable(month, year, nation)) continue;
+                const int32_t date = (year - 1900) * 10000 + month * 100;
+                SCOPED_TRACE(std::to_string(nation) + " " + std::to_string(date));
+                EXPECT_FALSE(ListCorpsOrganizations(nation, date, ORG_ROLE_TANK).empty());
+                EXPECT_FALSE(ListCorpsOrganizations(nation, date, ORG_ROLE_INFANTRY).empty());
+                for (int side : {0, 1})
+                    for (char letter : {'A', 'D'})
+                        for (int mission = 1; mission <= 11; ++mission) {
+                            int32_t needs[kRoleCount];
+                            ReadForceNeeds("", mission, letter, date, side, needs);
+                            EXPECT_NE(needs[kRoleCount - 1], 10) << side << letter << mission;  // a block was found
+                        }
+                for (int theatre = 0; theatre < 6; ++theatre) {
+                    EXPECT_EQ(RollAttacker("", theatre, date).status, 1) << theatre;
+                    EXPECT_EQ(PickEncounterType("", theatre, date).status, 1) << theatre;
+                    for (int i = 0; i < 5; ++i) {
+                        LocationPick place = PickLocation("", theatre, date);
+                        EXPECT_EQ(place.status, 1) << theatre << place.error;
+                        EXPECT_GE(MapDescriptionExists(place.a), 2);
+                    }
+                }
+                std::string briefing;
+                for (int mission = 1; mission <= 11; ++mission)
+                    EXPECT_TRUE(PickBriefingText(nation, mission, mission % 2 == 1, briefing)) << mission;
+            }
+    }
+    for (int level = 1; level <= 5; ++level) EXPECT_GT(ReadPointsRow(level), 0);
+    for (int n = 1; n <= 8; ++n) EXPECT_FALSE(ReadMapDescription(n).empty()) << n;
+    EXPECT_EQ(MapDescriptionExists(9), 0);
+}
+
+TEST_F(DemoGame, TheOrganizationEditorReadsTheSameTemplates) {
+    CAvailableUnitTable table(kMainEditionNationCount);
+    ASSERT_EQ(table.LoadAll(), "");
+    for (int nation : {0, 1, 9, 10}) {
+        for (int level = 1; level <= kTopTemplateLevel; ++level) {
+            int templates = 0;
+            for (const CAvailableUnit* e : table.Entries())
+                if (e->level == level && GetRefNation(e) == nation) ++templates;
+            EXPECT_GT(templates, 0) << nation << " level " << level;
+        }
+    }
+    COrgNameLists names;
+    names.LoadAll();
+    for (int nation : {0, 1, 9, 10}) {
+        EXPECT_GE(names.LeaderNames(nation).Count(), 5u) << nation;
+        for (int level = 1; level <= kTopTemplateLevel; ++level)
+            EXPECT_FALSE(names.UnitNames(nation, level).IsEmpty()) << nation << " " << level;
+    }
+}
