@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gamedata/nations.h"
 #include "platform/core/text_writer.h"
 
 namespace {
@@ -45,18 +46,7 @@ bool IsBlank(const std::string& line) {
 
 }  // namespace
 
-int OrgLevelFromLetter(char letter) {
-    switch (letter) {
-    case 'A': return 7;
-    case 'B': return 2;
-    case 'C': return 1;
-    case 'D': return 5;
-    case 'G': return 4;
-    case 'K': return 6;
-    case 'R': return 3;
-    default: return 0;
-    }
-}
+int OrgLevelFromLetter(char letter) { return GetLevelFromLetter(letter); }
 
 const char* TemplateSingleFileName(int level) {
     return level >= 1 && level <= kTopTemplateLevel ? kSingleNames[level] : "";

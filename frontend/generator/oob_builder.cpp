@@ -102,6 +102,17 @@ bool FindPlatoonLine(const std::string& designation, std::string& found) {
     return false;
 }
 
+// What a catalogue line gives a node.
+void CopyPlatoonFields(const UnitNode& from, UnitNode& to) {
+    to.strength = from.strength;
+    to.maxStrength = from.maxStrength;
+    to.cost = from.cost;
+    std::copy(from.classMask, from.classMask + 4, to.classMask);
+    to.dateFrom = from.dateFrom;
+    to.dateTo = from.dateTo;
+    to.text = from.text;
+}
+
 void FillPlatoonFromTemplate(UnitNode& node) {
     UnitNode record;
     LoadPlatoonRecord(record, node.designation);
@@ -384,14 +395,7 @@ void LoadPlatoonRecord(UnitNode& node, const std::string& designation) {
         auto it = memo.find(designation);
         if (it != memo.end()) {
             if (!it->second.found) return;
-            const UnitNode& f = it->second.fields;
-            node.strength = f.strength;
-            node.maxStrength = f.maxStrength;
-            node.cost = f.cost;
-            std::copy(f.classMask, f.classMask + 4, node.classMask);
-            node.dateFrom = f.dateFrom;
-            node.dateTo = f.dateTo;
-            node.text = f.text;
+            CopyPlatoonFields(it->second.fields, node);
             node.unitId = TakeNextUnitId();
             return;
         }
@@ -401,15 +405,8 @@ void LoadPlatoonRecord(UnitNode& node, const std::string& designation) {
     if (FindPlatoonLine(designation, line)) {
         record.found = true;
         ParsePlatoonRecord(record.fields, line);
-        UnitNode& f = record.fields;
-        node.strength = f.strength;
-        node.maxStrength = f.maxStrength;
-        node.cost = f.cost;
-        std::copy(f.classMask, f.classMask + 4, node.classMask);
-        node.dateFrom = f.dateFrom;
-        node.dateTo = f.dateTo;
-        node.text = f.text;
-        node.unitId = f.unitId;
+        CopyPlatoonFields(record.fields, node);
+        node.unitId = record.fields.unitId;
     }
     if (GameTextFileCacheScope::Active()) memo[designation] = record;
 }
