@@ -318,6 +318,13 @@ std::string OrgFileText(const BattleGenerator& record) {
     return out.str();
 }
 
+std::string SideUnitLines(BattleGenerator& record, UnitNode* tree) {
+    platform::TextWriter out;
+    UnitLineWriter units(record, &out);
+    units.WriteSide(tree);
+    return out.str();
+}
+
 bool WriteOrgFile(const BattleGenerator& record, const std::string& path) {
     return platform::WriteGameFileSafely(path, OrgFileText(record));
 }

@@ -25,6 +25,8 @@ bool WriteMapFile(const std::string& path);
 std::string ScenarioHeaderText(BattleGenerator& record, const std::string& mapPath, const std::string& orgPath);
 std::string OrgFileText(const BattleGenerator& record);
 std::string MapFileText();
+// The unit, boat and reserve-group lines of one side's tree (after deployment).
+std::string SideUnitLines(BattleGenerator& record, UnitNode* tree);
 
 // The front end's mission names: 1 "Meeting Engagement" .. 11 "Mountain Pass", "" otherwise.
 const char* MissionTypeName(int missionType);
@@ -37,7 +39,7 @@ int BoatTypeOf(int nation);
 // Boats for the platoons of the attacking side that will be written with
 // one: as many as boat lines, numbered from g_nextUnitId.
 void CreateBoats(BattleGenerator& record, int nation, UnitNode* tree);
-// The scenario length's member slots of reserve groups run on across battles.
+// Numbers the places of reserve-group members; runs on across battles.
 extern int32_t g_memberSlot;
 
 }  // namespace frontend

@@ -272,6 +272,23 @@ bool PickBriefingText(int fileNumber, int group, bool firstList, std::string& te
     return true;
 }
 
+std::string SubstituteBriefingMarks(const std::string& text, const std::string& enemyName,
+                                    const std::string& levelName, const std::string& location) {
+    std::string out;
+    for (char c : text) {
+        if (c == '#')
+            out += enemyName;
+        else if (c == '$')
+            out += levelName;
+        else if (c == '%')
+            out += location;
+        else
+            out += c;
+        if (out.size() >= 399) return out.substr(0, 399);
+    }
+    return out;
+}
+
 void ReadForceNeeds(const std::string& prefix, int missionType, char letter, int32_t date, int side,
                     int32_t needs[kRoleCount]) {
     std::fill(needs, needs + kRoleCount, 10);

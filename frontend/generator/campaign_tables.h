@@ -109,6 +109,12 @@ int SumReplacementPoints(const std::string& prefix, int n, int theatre, int32_t 
 // "excuse%d.dat"; false when the group or the line does not exist.
 bool PickBriefingText(int fileNumber, int group, bool firstList, std::string& text);
 
+// A briefing with every '#' replaced by the enemy's name, '$' by the level
+// name and '%' by the location. Inserted text is never scanned again, so a
+// name holding a mark stays as it is; the result keeps below 400 characters.
+std::string SubstituteBriefingMarks(const std::string& text, const std::string& enemyName,
+                                    const std::string& levelName, const std::string& location);
+
 // The ten needs (points in percent) of a side for a mission type, the block
 // letter ('A' attacking side, 'D' defending side) and a date; 10 each when no
 // block fits.

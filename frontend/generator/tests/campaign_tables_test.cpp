@@ -180,6 +180,11 @@ TEST(CampaignTables, LocationsAndBriefingTexts) {
     ASSERT_TRUE(PickBriefingText(1, 1, false, text));
     EXPECT_TRUE(text == "Defend one\n" || text == "Defend two\n");
     EXPECT_FALSE(PickBriefingText(1, 3, true, text));
+    EXPECT_EQ(SubstituteBriefingMarks("Attack the # near % with your $.", "German", "Battalion", "Orel"),
+              "Attack the German near Orel with your Battalion.");
+    // Inserted text is not scanned again: marks in names stay.
+    EXPECT_EQ(SubstituteBriefingMarks("% and #", "100% #1", "", "Hill 50%"), "Hill 50% and 100% #1");
+    EXPECT_EQ(SubstituteBriefingMarks(std::string(300, '%'), "", "", "xx").size(), 399u);
     EXPECT_FALSE(PickBriefingText(1, 0, true, text));
 }
 

@@ -177,3 +177,44 @@ TEST_F(DemoGame, TheOrganizationEditorReadsTheSameTemplates) {
             EXPECT_FALSE(names.UnitNames(nation, level).IsEmpty()) << nation << " " << level;
     }
 }
+
+TEST_F(DemoGame, ARiverCrossingNamesEveryBoatInTheOrganizationAndEndsWithTheTrailer) {
+    using namespace frontend;
+    SeedRandomWith(31);
+    g_battleConditions = {'N', 'N', 'N', 'N', 20};
+    ReadMapDescription(4);
+    BattleGenerator record;
+    InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430700, 1, 2, 6, "");
+    ASSERT_TRUE(ChooseForces(record));
+    ASSERT_EQ(WriteBattleScenario(record, "Random4", ".SCN"), 1);
+    CloseGeneratorLog();
+    ASSERT_EQ(record.missionType, 6);  // a quick battle keeps its river crossing
+    const std::string scenario = folder.Read("Random4.SCN");
+    const std::string org = folder.Read("Random4.ORG");
+    // The boats: one "Boats" platoon of the German boat type per boat line,
+    // numbered on from the first boat.
+    std::istringstream in(scenario);
+    std::vector<int> boatIds;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        int tag, x, y, type, id;
+        if (fields >> tag >> x >> y >> type >> id && tag == 0 && type == 1073) boatIds.push_back(id);
+    }
+    ASSERT_FALSE(boatIds.empty());
+    for (std::size_t i = 0; i < boatIds.size(); ++i) {
+        EXPECT_EQ(boatIds[i], boatIds[0] + static_cast<int>(i));
+        EXPECT_NE(org.find("\nP01073 " + std::to_string(boatIds[i]) + " 6 Boats\n"), std::string::npos);
+    }
+    std::size_t boatNodes = 0;
+    for (std::size_t at = org.find(" 6 Boats\n"); at != std::string::npos; at = org.find(" 6 Boats\n", at + 1)) ++boatNodes;
+    EXPECT_EQ(boatNodes, boatIds.size());
+    // Visibility 20: air support, of catalogue types only.
+    EXPECT_NE(scenario.find("\n19 "), std::string::npos);
+    for (std::size_t at = scenario.find("\n19 "); at != std::string::npos; at = scenario.find("\n19 ", at + 1)) {
+        std::string type = scenario.substr(at + 4, scenario.find('\n', at + 1) - at - 4);
+        EXPECT_TRUE(type == "501" || type == "1501") << type;
+    }
+    EXPECT_EQ(scenario.substr(scenario.size() - 24), "-1\n0 -1\n1 \n\nJul 1 1943 \n");
+    EXPECT_EQ(org.rfind("1\n" + std::to_string(g_nextUnitId) + "\n7 43\n", 0), 0u);
+    EXPECT_NE(folder.Read("campaign.log").find("mission type = 6"), std::string::npos);
+}
