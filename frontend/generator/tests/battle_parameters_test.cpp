@@ -98,21 +98,24 @@ TEST(BattleParameters, ObjectivesShareTheirTotal) {
 TEST(BattleParameters, MapSizeExitObjectivesAndRiverCrossings) {
     TestFolder folder;
     folder.Write("campaign.pdt", StandardPdt());
+    const int missions[] = {3, 9, 1, 6};
     for (uint32_t seed = 1; seed < 40; ++seed) {
         SeedRandomWith(seed);
         BattleGenerator record;
-        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 1, 1, seed % 2 ? 3 : 9, "");
+        const int mission = missions[seed % 4];
+        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 1, 1, mission, "");
         ReadMapSize(record);
         EXPECT_GE(g_mapDimensions.width, 20);
         EXPECT_LE(g_mapDimensions.width, 24);
         EXPECT_EQ(g_mapDimensions.width % 2, 0);
-        int height = seed % 2 ? 14 : 16;  // Highway Clearing adds a fifth
+        // Meeting Engagement and Highway Clearing add a fifth, River Crossing a half.
+        int height = mission == 3 ? 14 : mission == 6 ? 21 : 16;
         EXPECT_GE(g_mapDimensions.height, height);
         EXPECT_LE(g_mapDimensions.height, height + 19 * height / 100);
         int objectives = 0, exits = 0;
         for (MapFeature* f = record.features; f; f = f->next) (f->value == -1 ? exits : objectives)++;
         EXPECT_EQ(objectives, 2);
-        EXPECT_EQ(exits, seed % 2 ? 0 : 1);
+        EXPECT_EQ(exits, mission == 9 ? 1 : 0);
         if (exits) {
             EXPECT_EQ(record.features->owner, 1);  // the attacking nation
         }

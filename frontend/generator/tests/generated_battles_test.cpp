@@ -45,12 +45,20 @@ int UnitLines(const std::string& scenario) {
     return n;
 }
 
-int UnitsRead(CScenario& s) {
+// The units read, and how many of them found no organization node.
+int UnitsRead(CScenario& s, int& withoutNode) {
     int n = 0;
+    withoutNode = 0;
+    auto count = [&](const UnitRecord& u) {
+        ++n;
+        if (!u.orgNode) ++withoutNode;
+    };
     for (int c = 0; c < s.GetMap().GetColumns(); ++c)
-        for (int r = 0; r < s.GetMap().GetRows(); ++r) n += static_cast<int>(s.GetStack(c, r)->Count());
-    n += static_cast<int>(s.GetOffBoardArtillery().Count());
-    for (const ReinforcementGroup& g : s.GetReinforcements()) n += static_cast<int>(g.units.Count());
+        for (int r = 0; r < s.GetMap().GetRows(); ++r)
+            for (const UnitRecord& u : *s.GetStack(c, r)) count(u);
+    for (const OffBoardArtilleryEntry& e : s.GetOffBoardArtillery()) count(e.unit);
+    for (const ReinforcementGroup& g : s.GetReinforcements())
+        for (const UnitRecord& u : g.units) count(u);
     return n;
 }
 
@@ -100,7 +108,9 @@ TEST_P(GeneratedBattles, EveryForceSizeReadsBackInTheEditorsReaders) {
         const std::string text = folder.Read("Random0.SCN");
         const int units = UnitLines(text);
         EXPECT_GT(units, 0);
-        EXPECT_EQ(UnitsRead(scenario), units);
+        int withoutNode = 0;
+        EXPECT_EQ(UnitsRead(scenario, withoutNode), units);
+        EXPECT_EQ(withoutNode, 0);  // every unit names a node of the organization file
         CLinkedList<COrgNode*> nodes;
         scenario.GetOrgTree().CollectAll(nodes);
         EXPECT_EQ(static_cast<int>(nodes.Count()), CountNodes(record.nationOrganization) +
