@@ -16,11 +16,6 @@ char g_scenarioKind = 'S';
 
 namespace {
 
-struct ButtonSpec {
-    int16_t x, y, w, h;
-    int16_t upX, upY, downX, downY;
-};
-
 constexpr ButtonSpec kRound(int16_t x, int16_t y) { return {x, y, 32, 32, 0, 111, 32, 111}; }
 constexpr ButtonSpec kRadio(int16_t y) { return {266, y, 28, 29, 0, 144, 28, 144}; }
 
@@ -49,12 +44,7 @@ std::array<ScreenButton, kScenarioTypeButtonCount> g_scenarioTypeButtons;
 
 template <std::size_t N>
 void CreateButtons(std::array<ScreenButton, N>& buttons, const std::array<ButtonSpec, N>& specs) {
-    for (std::size_t i = 0; i < N; ++i) {
-        const ButtonSpec& s = specs[i];
-        buttons[i] = CreateScreenButton(s.x, s.y, s.w, s.h);
-        SetButtonImage(buttons[i], 0, g_controlsSheet, s.upX, s.upY);
-        SetButtonImage(buttons[i], 1, g_controlsSheet, s.downX, s.downY);
-    }
+    for (std::size_t i = 0; i < N; ++i) buttons[i] = CreateButtonFromSheet(specs[i], g_controlsSheet);
 }
 
 template <std::size_t N>

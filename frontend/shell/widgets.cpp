@@ -43,6 +43,13 @@ void SetButtonImage(ScreenButton& button, int state, const Bitmap& sheet, int16_
     if (state == 1) CopyBitmapRect(button.down, 0, 0, sheet, sx, sy, button.w, button.h);
 }
 
+ScreenButton CreateButtonFromSheet(const ButtonSpec& spec, const Bitmap& sheet) {
+    ScreenButton button = CreateScreenButton(spec.x, spec.y, spec.w, spec.h);
+    SetButtonImage(button, 0, sheet, spec.upX, spec.upY);
+    SetButtonImage(button, 1, sheet, spec.downX, spec.downY);
+    return button;
+}
+
 bool HitTestButton(const ScreenButton& b, int16_t mx, int16_t my) {
     return b.x <= mx && mx < static_cast<int16_t>(b.x + b.w) && b.y <= my && my < static_cast<int16_t>(b.y + b.h);
 }

@@ -25,6 +25,14 @@ bool HitTestButton(const ScreenButton& button, int16_t mx, int16_t my);
 void DrawButton(const ScreenButton& button);
 void SetButtonState(ScreenButton& button, int16_t state);
 
+// A button's rectangle and where its up and down faces lie on a sheet.
+struct ButtonSpec {
+    int16_t x, y, w, h;
+    int16_t upX, upY, downX, downY;
+};
+// A button with both faces cut from the sheet.
+ScreenButton CreateButtonFromSheet(const ButtonSpec& spec, const Bitmap& sheet);
+
 struct Slider {
     uint8_t flag = 1;
     int16_t x = 0, y = 0, w = 0, h = 0;  // vertical when h > w
