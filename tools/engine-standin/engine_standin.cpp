@@ -136,9 +136,11 @@ EngineRun RunEngineStandIn(const EngineCommandLine& line) {
                                             std::string(scenario.GetOrgFileName().view()).c_str(),
                                             scenario.GetOrgTree().nodes.Count(), nodes.Count(),
                                             scenario.GetOrgTree().month, scenario.GetOrgTree().year));
+    std::size_t arriving = 0;
+    for (const ReinforcementGroup& g : scenario.GetReinforcements()) arriving += g.units.Count();
     run.lines.push_back(platform::StrPrintf(
-        "units on the map: %d, reinforcement groups: %zu, releases: %zu, off-board artillery: %zu",
-        UnitsOnMap(scenario), scenario.GetReinforcements().Count(), scenario.GetReleases().Count(),
+        "units on the map: %d, reinforcement groups: %zu (%zu units), releases: %zu, off-board artillery: %zu",
+        UnitsOnMap(scenario), scenario.GetReinforcements().Count(), arriving, scenario.GetReleases().Count(),
         scenario.GetOffBoardArtillery().Count()));
     run.lines.push_back(platform::StrPrintf("visibility %d hexes, first side %d", h.visibility, h.firstSide));
 
