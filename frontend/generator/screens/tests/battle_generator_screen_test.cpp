@@ -1,5 +1,7 @@
 #include "frontend/generator/screens/battle_generator_screen.h"
 
+#include <map>
+
 #include "frontend/generator/screens/tests/screen_fixture.h"
 #include "frontend/shell/random_numbers.h"
 #include "frontend/shell/wait_dialogs.h"
@@ -114,49 +116,42 @@ TEST_F(BattleGeneratorScreenTest, LocksToggleOnThePressAndHoldTheirValuesAgainst
     EXPECT_EQ(std::tie(s.year, s.month, s.region, s.weather, s.forceSize, s.missionType, s.mapNumber),
               std::tie(before.year, before.month, before.region, before.weather, before.forceSize,
                        before.missionType, before.mapNumber));
-    // One lock closed at a time: only its value holds; the others stay in their ranges.
-    struct Held {
+    // One lock closed at a time: only its value holds; the others take every
+    // value of their ranges.
+    struct Value {
         int lock;
-        std::function<int()> value;
+        std::function<int()> get;
+        int lo, hi;
     };
-    const Held held[] = {
-        {kGenYearLock, [&] { return s.year; }},          {kGenMonthLock, [&] { return s.month; }},
-        {kGenRegionLock, [&] { return s.region; }},      {kGenWeatherLock, [&] { return s.weather; }},
-        {kGenForceSizeLock, [&] { return s.forceSize; }}, {kGenMissionLock, [&] { return s.missionType; }},
-        {kGenMapLock, [&] { return s.mapNumber; }},
+    const Value values[] = {
+        {kGenYearLock, [&] { return s.year; }, 1941, 1945},
+        {kGenMonthLock, [&] { return s.month; }, 1, 12},
+        {kGenRegionLock, [&] { return s.region; }, 1, 3},
+        {kGenWeatherLock, [&] { return s.weather; }, 0, 10},
+        {kGenForceSizeLock, [&] { return s.forceSize; }, 0, 5},
+        {kGenMissionLock, [&] { return s.missionType; }, 1, 11},
+        {kGenMapLock, [&] { return s.mapNumber; }, 1, 52},
     };
-    for (const Held& h : held) {
+    for (const Value& held : values) {
         s = before;
         CloseAllLocks(false);
-        Button(h.lock).state = 1;
-        const int kept = h.value();
-        std::set<int> years;
-        for (int i = 0; i < 200; ++i) {
+        Button(held.lock).state = 1;
+        const int kept = held.get();
+        std::map<int, std::set<int>> seen;
+        for (int i = 0; i < 1000; ++i) {
             ClickButton(kGenRandom);
-            EXPECT_EQ(h.value(), kept) << "lock " << h.lock;
-            if (h.lock != kGenYearLock) {
-                EXPECT_GE(s.year, 1941);
-                EXPECT_LE(s.year, 1945);
-            }
-            if (h.lock != kGenForceSizeLock) {
-                EXPECT_GE(s.forceSize, 0);
-                EXPECT_LE(s.forceSize, 5);
-            }
-            if (h.lock != kGenMapLock) {
-                EXPECT_GE(s.mapNumber, 1);
-                EXPECT_LE(s.mapNumber, 52);
-            }
-            if (h.lock != kGenWeatherLock) {
-                EXPECT_GE(s.weather, 0);
-                EXPECT_LE(s.weather, 10);
-            }
-            EXPECT_TRUE(h.lock == kGenMonthLock || (s.month >= 1 && s.month <= 12));
-            EXPECT_TRUE(h.lock == kGenRegionLock || (s.region >= 1 && s.region <= 3));
-            EXPECT_TRUE(h.lock == kGenMissionLock || (s.missionType >= 1 && s.missionType <= 11));
-            years.insert(s.year);
+            ASSERT_EQ(held.get(), kept) << "lock " << held.lock;
+            for (const Value& v : values) seen[v.lock].insert(v.get());
         }
-        if (h.lock != kGenYearLock) {
-            EXPECT_EQ(years.size(), 5u);
+        for (const Value& v : values) {
+            if (v.lock == held.lock || v.lock == kGenWeatherLock) continue;  // weather: as the tables give it
+            EXPECT_EQ(*seen[v.lock].begin(), v.lo) << "lock " << v.lock;
+            EXPECT_EQ(*seen[v.lock].rbegin(), v.hi) << "lock " << v.lock;
+            EXPECT_EQ(seen[v.lock].size(), static_cast<std::size_t>(v.hi - v.lo + 1)) << "lock " << v.lock;
+        }
+        if (held.lock != kGenWeatherLock) {
+            EXPECT_GE(*seen[kGenWeatherLock].begin(), 0);
+            EXPECT_LE(*seen[kGenWeatherLock].rbegin(), 10);
         }
     }
 }
