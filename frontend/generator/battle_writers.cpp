@@ -416,8 +416,17 @@ int WriteBattleScenario(BattleGenerator& record, const std::string& base, const 
     FreeMapCells();
 
     out << "-1\n0 -1\n1 \n\n" << FormatCampaignDate(record.date + g_campaign.dateOffset) << " \n";
-    if (!platform::WriteGameFileSafely(scenarioPath, out.str())) return 0;
-    WriteOrgFile(record, orgPath);
+    // A battle is written whole or not at all: the engine must never get a
+    // scenario whose map or organization is missing.
+    if (!platform::WriteGameFileSafely(scenarioPath, out.str())) {
+        platform::DeleteGameFile(mapPath);
+        return 0;
+    }
+    if (!WriteOrgFile(record, orgPath)) {
+        platform::DeleteGameFile(scenarioPath);
+        platform::DeleteGameFile(mapPath);
+        return 0;
+    }
     return 1;
 }
 

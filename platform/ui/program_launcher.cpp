@@ -81,9 +81,13 @@ bool ResolveProgram(const std::string& program, std::vector<std::string>& prefix
         return false;
     }
     if (IsOwnProgram(program)) return ResolveBesideExecutable(program, prefix, error);
-    if (error)
+    if (error) {
+        // The suite-wide file serves every program; the program's own file overrides it.
+        QString shared = QSettings(kMakerName, QString()).fileName();
         *error = "The program \"" + program + "\" is not set up. Give the command that starts it as \"" + program +
-                 "=...\" in the group [Programs] of " + file.toStdString() + ".";
+                 "=...\" in the group [Programs] of " + shared.toStdString() + " (for every program of the suite) or of " +
+                 file.toStdString() + ".";
+    }
     return false;
 }
 

@@ -188,6 +188,25 @@ TEST_F(DemoGame, TheOrganizationEditorReadsTheSameTemplates) {
     }
 }
 
+TEST_F(DemoGame, ABattleWhoseFilesCannotAllBeWrittenLeavesNoneBehind) {
+    using namespace frontend;
+    // A folder where a file should go makes that write fail, even for root.
+    for (const char* blocked : {"Random5.ORG", "Random6.SCN"}) {
+        SCOPED_TRACE(blocked);
+        std::filesystem::create_directory(folder.path() + "/" + blocked);
+        const std::string base = std::string(blocked).substr(0, 7);
+        SeedRandomWith(77);
+        ReadMapDescription(1);
+        BattleGenerator record;
+        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430700, 1, 1, 1, "");
+        ASSERT_TRUE(ChooseForces(record));
+        EXPECT_EQ(WriteBattleScenario(record, base, ".SCN"), 0);
+        CloseGeneratorLog();
+        for (const char* ext : {".SCN", ".MAP", ".ORG"})
+            if (base + ext != blocked) EXPECT_FALSE(std::filesystem::exists(folder.path() + "/" + base + ext)) << ext;
+    }
+}
+
 TEST_F(DemoGame, ARiverCrossingNamesEveryBoatInTheOrganizationAndEndsWithTheTrailer) {
     using namespace frontend;
     SeedRandomWith(31);

@@ -52,6 +52,7 @@ TEST_F(LauncherTest, UnconfiguredAndFailingProgramsAreReportedToTheUser) {
         EXPECT_FALSE(ResolveProgram(outside, prefix, &error)) << outside;
         EXPECT_NE(error.find(std::string("\"") + outside + "\" is not set up"), std::string::npos) << error;
         EXPECT_NE(error.find("[Programs]"), std::string::npos);
+        EXPECT_NE(error.find("Zendrel.conf"), std::string::npos) << error;  // the file the demo settings use
     }
     EXPECT_TRUE(IsOwnProgram("vnedit.exe") && IsOwnProgram("VNORG.EXE") && IsOwnProgram("Varnok"));
     EXPECT_FALSE(IsOwnProgram("vn.exe") || IsOwnProgram("../vnedit"));
