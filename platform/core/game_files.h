@@ -41,4 +41,9 @@ std::string StripExtension(std::string_view name);
 // The last component of a name with '\' or '/' separators.
 std::string BaseName(std::string_view name);
 
+// ASCII letters folded to lower case, as the game's names are compared.
+char AsciiLower(char c);
+std::string AsciiLower(std::string_view text);
+bool EqualNoCase(std::string_view a, std::string_view b);
+
 }  // namespace platform

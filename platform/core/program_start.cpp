@@ -1,5 +1,7 @@
 #include "platform/core/program_start.h"
 
+#include "platform/core/game_files.h"
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -128,11 +130,7 @@ bool RunProgramAndWait(std::string_view commandLine, std::string* error) {
 
 std::string StripExeSuffix(std::string_view program) {
     std::string p(program);
-    if (p.size() > 4) {
-        std::string tail = p.substr(p.size() - 4);
-        for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (tail == ".exe") p.resize(p.size() - 4);
-    }
+    if (p.size() > 4 && EqualNoCase(std::string_view(p).substr(p.size() - 4), ".exe")) p.resize(p.size() - 4);
     return p;
 }
 

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "platform/core/codepage.h"
+#include "platform/core/game_files.h"
 #include "platform/core/program_start.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/profile.h"
@@ -14,19 +15,13 @@ namespace platform::ui {
 
 namespace {
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return out;
-}
-
 // The configured command of a program, matched without regard to case as
 // Windows program names are.
 bool ConfiguredCommand(const std::string& program, QVariant& command, QString& settingsFile) {
     auto settings = OpenProfile();
     settingsFile = settings->fileName();
     settings->beginGroup("Programs");
-    QString wanted = QString::fromStdString(Lower(program));
+    QString wanted = QString::fromStdString(AsciiLower(program));
     for (const QString& key : settings->childKeys()) {
         if (key.toLower() == wanted) {
             command = settings->value(key);
@@ -66,7 +61,7 @@ private:
 }  // namespace
 
 bool IsOwnProgram(std::string_view program) {
-    std::string base = Lower(StripExeSuffix(program));
+    std::string base = AsciiLower(StripExeSuffix(program));
     return base == "vnedit" || base == "vnorg" || base == "vnorg-corvale" || base == "varnok";
 }
 
