@@ -6,6 +6,7 @@ cd "$root"
 
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel "$(nproc)"
+jobs="${VARNOK_JOBS:-$(nproc)}"
+cmake --build build --parallel "$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 600
