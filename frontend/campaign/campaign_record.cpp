@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "frontend/generator/campaign_tables.h"
-#include "frontend/generator/game_text_file.h"
-#include "frontend/generator/generator_messages.h"
-#include "frontend/shell/text_lines.h"
+#include "frontend/common/campaign_tables.h"
+#include "frontend/common/game_text_file.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/text_lines.h"
 #include "platform/core/game_files.h"
 #include "platform/core/text_reader.h"
 #include "platform/core/text_writer.h"

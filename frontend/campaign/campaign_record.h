@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/generator/unit_node.h"
+#include "frontend/common/unit_node.h"
 
 namespace frontend {
 

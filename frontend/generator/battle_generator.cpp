@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "frontend/campaign/campaign_record.h"
-#include "frontend/generator/map_settings.h"
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/random_numbers.h"
 #include "platform/core/game_files.h"
 #include "platform/core/text_writer.h"
 

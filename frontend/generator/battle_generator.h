@@ -12,8 +12,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/generator/campaign_tables.h"
-#include "frontend/generator/unit_node.h"
+#include "frontend/common/campaign_tables.h"
+#include "frontend/common/unit_node.h"
 
 namespace frontend {
 

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/common/game_text_file.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/oob_builder.h"
+#include "frontend/common/random_numbers.h"
 #include "frontend/generator/deployment.h"
 #include "frontend/generator/force_selection.h"
-#include "frontend/generator/game_text_file.h"
-#include "frontend/generator/generator_messages.h"
-#include "frontend/generator/oob_builder.h"
 #include "frontend/generator/random_map.h"
-#include "frontend/shell/random_numbers.h"
 #include "platform/core/game_files.h"
 #include "platform/core/text_writer.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "frontend/common/game_text_file.h"
+#include "frontend/common/oob_builder.h"
+#include "frontend/common/random_numbers.h"
 #include "frontend/generator/force_selection.h"
-#include "frontend/generator/game_text_file.h"
-#include "frontend/generator/oob_builder.h"
 #include "frontend/generator/random_map.h"
-#include "frontend/shell/random_numbers.h"
 #include "gamedata/scrambler.h"
 
 namespace frontend {

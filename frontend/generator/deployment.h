@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "frontend/common/unit_node.h"
 #include "frontend/generator/battle_generator.h"
-#include "frontend/generator/unit_node.h"
 
 namespace frontend {
 

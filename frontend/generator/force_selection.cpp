@@ -1,9 +1,9 @@
 #include "frontend/generator/force_selection.h"
 
 #include "frontend/campaign/campaign_record.h"
-#include "frontend/generator/generator_messages.h"
-#include "frontend/generator/oob_builder.h"
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/oob_builder.h"
+#include "frontend/common/random_numbers.h"
 #include "platform/core/text_writer.h"
 
 namespace frontend {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "frontend/common/random_numbers.h"
 #include "frontend/generator/battle_writers.h"
-#include "frontend/shell/random_numbers.h"
 
 namespace frontend {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/generator/map_settings.h"
+#include "frontend/common/map_settings.h"
 
 namespace frontend {
 

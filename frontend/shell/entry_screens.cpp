@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "frontend/common/random_numbers.h"
 #include "frontend/shell/back_buffer.h"
 #include "frontend/shell/front_end.h"
-#include "frontend/shell/random_numbers.h"
 #include "platform/core/program_start.h"
 #include "platform/ui/program_launcher.h"
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "frontend/generator/tests/test_folder.h"
+#include "frontend/common/testing/test_folder.h"
 
 using namespace frontend;
 using frontend::testing::TestFolder;

@@ -11,11 +11,11 @@
 #include <new>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/random_numbers.h"
 #include "frontend/generator/battle_writers.h"
 #include "frontend/generator/force_selection.h"
-#include "frontend/generator/generator_messages.h"
-#include "frontend/generator/map_settings.h"
-#include "frontend/shell/random_numbers.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "platform/testing/scoped_temp_dir.h"

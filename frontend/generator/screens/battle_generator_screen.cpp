@@ -2,15 +2,15 @@
 
 #include <array>
 
+#include "frontend/common/campaign_tables.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/random_numbers.h"
 #include "frontend/generator/battle_generator.h"
 #include "frontend/generator/battle_writers.h"
-#include "frontend/generator/campaign_tables.h"
 #include "frontend/generator/force_selection.h"
-#include "frontend/generator/generator_messages.h"
-#include "frontend/generator/map_settings.h"
 #include "frontend/shell/back_buffer.h"
 #include "frontend/shell/front_end.h"
-#include "frontend/shell/random_numbers.h"
 #include "frontend/shell/wait_dialogs.h"
 #include "platform/core/game_files.h"
 #include "platform/core/program_start.h"

@@ -1,6 +1,6 @@
 #include "frontend/generator/screens/generator_screens.h"
 
-#include "frontend/generator/generator_messages.h"
+#include "frontend/common/generator_messages.h"
 #include "frontend/generator/screens/battle_generator_screen.h"
 #include "frontend/generator/screens/random_map_screen.h"
 #include "frontend/shell/front_end.h"

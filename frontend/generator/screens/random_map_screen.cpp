@@ -7,7 +7,7 @@
 #include <array>
 
 #include "frontend/campaign/command_levels.h"
-#include "frontend/generator/map_settings.h"
+#include "frontend/common/map_settings.h"
 #include "frontend/generator/random_map.h"
 #include "frontend/shell/back_buffer.h"
 #include "frontend/shell/bitmap_font.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/battle_generator.h"
-#include "frontend/generator/map_settings.h"
-#include "frontend/generator/tests/test_folder.h"
 
 using namespace frontend;
 using frontend::testing::CampaignPdt;

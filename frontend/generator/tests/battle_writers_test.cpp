@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "frontend/generator/map_settings.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/random_map.h"
-#include "frontend/generator/tests/test_folder.h"
 #include "platform/core/text_writer.h"
 
 using namespace frontend;

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/force_selection.h"
 #include "frontend/generator/random_map.h"
-#include "frontend/generator/tests/test_folder.h"
 
 using namespace frontend;
 using frontend::testing::TestFolder;

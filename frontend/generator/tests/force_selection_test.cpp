@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "frontend/campaign/campaign_record.h"
-#include "frontend/generator/oob_builder.h"
-#include "frontend/generator/tests/test_folder.h"
+#include "frontend/common/oob_builder.h"
+#include "frontend/common/testing/test_folder.h"
 
 using namespace frontend;
 using frontend::testing::CampaignPdt;

@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/oob_builder.h"
+#include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/battle_writers.h"
 #include "frontend/generator/force_selection.h"
-#include "frontend/generator/map_settings.h"
-#include "frontend/generator/oob_builder.h"
-#include "frontend/generator/tests/test_folder.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scenario.h"
 #include "orgedit/available_units.h"

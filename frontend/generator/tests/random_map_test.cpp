@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/random_numbers.h"
 
 using namespace frontend;
 

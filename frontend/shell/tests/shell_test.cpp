@@ -1,7 +1,7 @@
 #include <QTimer>
 
+#include "frontend/common/text_lines.h"
 #include "frontend/shell/front_end_window.h"
-#include "frontend/shell/text_lines.h"
 #include "frontend/shell/wait_dialogs.h"
 #include "frontend/shell/tests/shell_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <QCursor>
 
 #include "frontend/campaign/command_levels.h"
-#include "frontend/generator/map_settings.h"
+#include "frontend/common/map_settings.h"
 #include "frontend/generator/screens/tests/screen_fixture.h"
 #include "gamedata/hex_map.h"
 #include "platform/core/text_reader.h"

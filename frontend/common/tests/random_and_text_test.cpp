@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "frontend/shell/random_numbers.h"
-#include "frontend/shell/text_lines.h"
+#include "frontend/common/random_numbers.h"
+#include "frontend/common/text_lines.h"
 
 using namespace frontend;
 

@@ -1,11 +1,11 @@
-#include "frontend/generator/oob_builder.h"
+#include "frontend/common/oob_builder.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 
-#include "frontend/generator/generator_messages.h"
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/random_numbers.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "platform/core/text_reader.h"

@@ -1,8 +1,8 @@
-#include "frontend/generator/oob_builder.h"
+#include "frontend/common/oob_builder.h"
 
 #include <gtest/gtest.h>
 
-#include "frontend/generator/tests/test_folder.h"
+#include "frontend/common/testing/test_folder.h"
 
 using namespace frontend;
 using frontend::testing::CatalogueLine;

@@ -1,4 +1,4 @@
-#include "frontend/shell/text_lines.h"
+#include "frontend/common/text_lines.h"
 
 namespace frontend {
 

@@ -1,4 +1,4 @@
-#include "frontend/generator/unit_node.h"
+#include "frontend/common/unit_node.h"
 
 #include <vector>
 

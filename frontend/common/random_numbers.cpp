@@ -1,4 +1,4 @@
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/random_numbers.h"
 
 #include <cmath>
 #include <ctime>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/generator/game_text_file.h"
+#include "frontend/common/game_text_file.h"
 
 namespace frontend {
 

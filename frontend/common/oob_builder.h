@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/generator/game_text_file.h"
-#include "frontend/generator/unit_node.h"
+#include "frontend/common/game_text_file.h"
+#include "frontend/common/unit_node.h"
 
 namespace frontend {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/generator/generator_messages.h"
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/random_numbers.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "platform/testing/scoped_temp_dir.h"

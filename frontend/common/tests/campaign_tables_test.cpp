@@ -1,9 +1,9 @@
-#include "frontend/generator/campaign_tables.h"
+#include "frontend/common/campaign_tables.h"
 
 #include <gtest/gtest.h>
 
-#include "frontend/generator/map_settings.h"
-#include "frontend/generator/tests/test_folder.h"
+#include "frontend/common/map_settings.h"
+#include "frontend/common/testing/test_folder.h"
 
 using namespace frontend;
 using frontend::testing::TestFolder;

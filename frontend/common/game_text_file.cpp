@@ -1,4 +1,4 @@
-#include "frontend/generator/game_text_file.h"
+#include "frontend/common/game_text_file.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "frontend/generator/generator_messages.h"
+#include "frontend/common/generator_messages.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "frontend/generator/tests/test_folder.h"
+#include "frontend/common/testing/test_folder.h"
 
 #include "platform/core/text_writer.h"
 

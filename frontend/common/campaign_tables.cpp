@@ -1,9 +1,9 @@
-#include "frontend/generator/campaign_tables.h"
+#include "frontend/common/campaign_tables.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "frontend/shell/random_numbers.h"
+#include "frontend/common/random_numbers.h"
 #include "platform/core/text_reader.h"
 #include "platform/core/text_writer.h"
 

@@ -1,6 +1,6 @@
-#include "frontend/generator/map_settings.h"
+#include "frontend/common/map_settings.h"
 
-#include "frontend/generator/game_text_file.h"
+#include "frontend/common/game_text_file.h"
 #include "platform/core/text_reader.h"
 
 namespace frontend {
