@@ -179,7 +179,8 @@ TextReader& TextReader::operator>>(uint16_t& v) {
 TextReader& TextReader::operator>>(int64_t& v) {
     uint64_t m;
     bool neg;
-    if (ReadInteger(m, neg)) v = neg ? -static_cast<int64_t>(m) : static_cast<int64_t>(m);
+    // Negated in unsigned: the magnitude of the smallest value has no signed form.
+    if (ReadInteger(m, neg)) v = static_cast<int64_t>(neg ? 0 - m : m);
     return *this;
 }
 

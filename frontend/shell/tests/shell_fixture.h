@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "frontend/shell/front_end.h"
 #include "frontend/shell/music.h"
@@ -94,6 +95,9 @@ protected:
     platform::ui::ScriptedMessageBoxes boxes;
     platform::ui::ScopedMessageBoxPresenter boxScope{boxes};
     bool started = false;
+    // What the tests' screen handlers record. A member, because TearDown frees the current
+    // screen and so still calls its handlers after the test body has ended.
+    std::vector<std::string> log;
 };
 
 }  // namespace frontend::testing

@@ -35,7 +35,6 @@ ScreenHandlers Recorder(std::vector<std::string>& log, const std::string& name) 
 }  // namespace
 
 TEST_F(ShellTest, RequestsTakeEffectOnTheNextTickOnly) {
-    std::vector<std::string> log;
     RegisterScreen(3, Recorder(log, "3"));
     RegisterScreen(5, Recorder(log, "5"));
     RegisterScreen(2, Recorder(log, "2"));
@@ -58,7 +57,6 @@ TEST_F(ShellTest, RequestsTakeEffectOnTheNextTickOnly) {
 }
 
 TEST_F(ShellTest, QuitFreesTheScreenAndDestroysTheWindowOnTheSameTick) {
-    std::vector<std::string> log;
     RegisterScreen(4, Recorder(log, "4"));
     Start();
     ASSERT_TRUE(CreateMainWindow());
@@ -113,9 +111,8 @@ TEST_F(ShellTest, FramesAreTheBackBufferWithTheTextsOverIt) {
 }
 
 TEST_F(ShellTest, HandlersAreNotReenteredFromANestedEventLoop) {
-    std::vector<std::string> log;
     ScreenHandlers h = Recorder(log, "2");
-    h.mouseUp = [&log](int16_t, int16_t) {
+    h.mouseUp = [this](int16_t, int16_t) {
         // As a message box or a wait dialog would: ticks, clicks and paints
         // arrive while the handler runs.
         log.push_back("up 2");
@@ -137,7 +134,6 @@ TEST_F(ShellTest, HandlersAreNotReenteredFromANestedEventLoop) {
 }
 
 TEST_F(ShellTest, MouseCoordinatesAreRelativeToThePicture) {
-    std::vector<std::string> log;
     RegisterScreen(2, Recorder(log, "2"));
     Start();
     g_requestedScreen = 2;
@@ -222,6 +218,7 @@ TEST_F(ShellTest, BattleReturnChoosesTheFirstScreenAndTheMusic) {
         g_musicPending = false;
         g_musicFile = "xbackg1.wav";
         HandleBattleReturn(line);
+        FrontEndModuleHooks().battleReturn = nullptr;  // it captured this pass's locals
         EXPECT_EQ(gotPath, "/g/Smith");
         EXPECT_EQ(gotA, 7);
         EXPECT_EQ(gotB, 2);

@@ -65,6 +65,20 @@ TEST(TextReader, UnsignedExtractionWrapsNegativeNumbers) {
     }
 }
 
+TEST(TextReader, SixtyFourBitExtractionReachesBothEnds) {
+    const struct {
+        const char* text;
+        int64_t value;
+    } cases[] = {{"-9223372036854775808", INT64_MIN}, {"9223372036854775807", INT64_MAX}, {"-12", -12}};
+    for (const auto& c : cases) {
+        TextReader in(c.text);
+        int64_t v = 0;
+        in >> v;
+        EXPECT_FALSE(in.fail()) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
 TEST(TextReader, FailureIsStickyUntilCleared) {
     TextReader in("x 5");
     int32_t v = 0;
