@@ -349,8 +349,9 @@ Result BitmapSurface::SetColorKeyFromCorner() {
     Result r = Result::WasStillDrawing;
     // The lock may report that the surface is busy drawing; it is tried again,
     // but not for ever.
+    const Rect corner{0, 0, 1, 1};
     for (int attempt = 0; attempt < kMaxLockAttempts && r == Result::WasStillDrawing; ++attempt)
-        r = surface->Lock(&locked, 0);
+        r = surface->Lock(&corner, &locked, dd::kLockReadOnly);
     if (!dd::Succeeded(r)) return r;
     const int depth = surface->BitsPerPixel();
     const uint32_t mask = depth >= 32 ? 0xFFFFFFFFu : ((1u << depth) - 1);

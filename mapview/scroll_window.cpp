@@ -1,6 +1,7 @@
 #include "mapview/scroll_window.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -26,6 +27,7 @@ CScrollWindow::CScrollWindow(QWidget* parent) : QWidget(parent) {
     connect(vbar_, &QScrollBar::actionTriggered, this, [this](int action) { BarAction(true, action); });
     connect(hbar_, &QScrollBar::actionTriggered, this, [this](int action) { BarAction(false, action); });
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 CScrollWindow::~CScrollWindow() = default;
@@ -363,3 +365,65 @@ void CScrollWindow::resizeEvent(QResizeEvent*) {
 }
 
 void CScrollWindow::paintEvent(QPaintEvent* event) { invalid_ -= event->region(); }
+
+// ---- mouse -----------------------------------------------------------------
+
+namespace {
+
+unsigned KeysOf(const QMouseEvent* event) {
+    unsigned keys = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton) keys |= kMkLButton;
+    if (buttons & Qt::RightButton) keys |= kMkRButton;
+    if (buttons & Qt::MiddleButton) keys |= kMkMButton;
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    if (mods & Qt::ShiftModifier) keys |= kMkShift;
+    if (mods & Qt::ControlModifier) keys |= kMkControl;
+    if (mods & Qt::AltModifier) keys |= kMkAlt;
+    return keys;
+}
+
+platform::gdi::Point PointOf(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+}  // namespace
+
+void CScrollWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDown(KeysOf(event), PointOf(event));
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDown(KeysOf(event), PointOf(event));
+    event->accept();
+}
+
+void CScrollWindow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        OnLButtonUp(KeysOf(event), PointOf(event));
+    else if (event->button() == Qt::RightButton)
+        OnRButtonUp(KeysOf(event), PointOf(event));
+    event->accept();
+}
+
+void CScrollWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Not a second press (Qt's default would make it one).
+    if (event->button() == Qt::LeftButton)
+        OnLButtonDblClk(KeysOf(event), PointOf(event));
+    else if (event->button() == Qt::RightButton)
+        OnRButtonDblClk(KeysOf(event), PointOf(event));
+    event->accept();
+}
+
+void CScrollWindow::mouseMoveEvent(QMouseEvent* event) {
+    OnMouseMove(KeysOf(event), PointOf(event));
+    event->accept();
+}
+
+void CScrollWindow::OnLButtonDown(unsigned, platform::gdi::Point) {}
+void CScrollWindow::OnLButtonUp(unsigned, platform::gdi::Point) {}
+void CScrollWindow::OnLButtonDblClk(unsigned, platform::gdi::Point) {}
+void CScrollWindow::OnRButtonDown(unsigned, platform::gdi::Point) {}
+void CScrollWindow::OnRButtonUp(unsigned, platform::gdi::Point) {}
+void CScrollWindow::OnRButtonDblClk(unsigned, platform::gdi::Point) {}
+void CScrollWindow::OnMouseMove(unsigned, platform::gdi::Point) {}

@@ -18,6 +18,17 @@ class QScrollBar;
 // and down).
 enum class ScrollCode { LineUp, LineDown, PageUp, PageDown, ThumbPosition, ThumbTrack, Top, Bottom, EndScroll };
 
+// Button and key state that comes with a mouse message (the Alt bit too: the
+// map's Alt + right click reads it from the message itself).
+enum MouseKeys : unsigned {
+    kMkLButton = 1,
+    kMkRButton = 2,
+    kMkShift = 4,
+    kMkControl = 8,
+    kMkMButton = 16,
+    kMkAlt = 32,
+};
+
 class CScrollWindow : public QWidget {
 public:
     explicit CScrollWindow(QWidget* parent = nullptr);
@@ -94,6 +105,16 @@ public:
     virtual void OnTimer(int id);
     virtual void OnVScroll(ScrollCode code, int thumb);
     virtual void OnHScroll(ScrollCode code, int thumb);
+    // Mouse messages in client pixels, moves included (tracking is on). A
+    // double click comes after the first press and release in place of a
+    // second press: press, release, double click, release. Defaults do nothing.
+    virtual void OnLButtonDown(unsigned keys, platform::gdi::Point point);
+    virtual void OnLButtonUp(unsigned keys, platform::gdi::Point point);
+    virtual void OnLButtonDblClk(unsigned keys, platform::gdi::Point point);
+    virtual void OnRButtonDown(unsigned keys, platform::gdi::Point point);
+    virtual void OnRButtonUp(unsigned keys, platform::gdi::Point point);
+    virtual void OnRButtonDblClk(unsigned keys, platform::gdi::Point point);
+    virtual void OnMouseMove(unsigned keys, platform::gdi::Point point);
 
 protected:
     // What the edge scroll reads; tests replace them.
@@ -102,6 +123,10 @@ protected:
     virtual bool IsParentMinimized() const;
 
     void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

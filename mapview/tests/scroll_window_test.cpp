@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include "mapview/scroll_window.h"
@@ -205,4 +206,45 @@ TEST(ScrollWindow, CursorModesSwitchTheCursorShown) {
     w.SetCursorMode(0);
     EXPECT_EQ(w.cursor().shape(), Qt::CrossCursor);
     EXPECT_EQ(w.CursorMode(), 0);
+}
+
+namespace {
+
+class MouseRecorder : public CScrollWindow {
+public:
+    MouseRecorder() { resize(200, 100); }
+    void Record(const char* what, unsigned keys, platform::gdi::Point p) {
+        calls.push_back(std::string(what) + " " + std::to_string(keys) + " " + std::to_string(p.x) + "," +
+                        std::to_string(p.y));
+    }
+    void OnLButtonDown(unsigned k, platform::gdi::Point p) override { Record("ldown", k, p); }
+    void OnLButtonUp(unsigned k, platform::gdi::Point p) override { Record("lup", k, p); }
+    void OnLButtonDblClk(unsigned k, platform::gdi::Point p) override { Record("ldbl", k, p); }
+    void OnRButtonDown(unsigned k, platform::gdi::Point p) override { Record("rdown", k, p); }
+    void OnRButtonUp(unsigned k, platform::gdi::Point p) override { Record("rup", k, p); }
+    void OnMouseMove(unsigned k, platform::gdi::Point p) override { Record("move", k, p); }
+    std::vector<std::string> calls;
+};
+
+void Send(QWidget& w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+          Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QMouseEvent e(type, QPointF(at), w.mapToGlobal(QPointF(at)), button, buttons, mods);
+    QCoreApplication::sendEvent(&w, &e);
+}
+
+}  // namespace
+
+TEST(ScrollWindow, MouseMessagesArriveInTheWindowsOrderWithTheirKeys) {
+    MouseRecorder w;
+    EXPECT_TRUE(w.hasMouseTracking());
+    const QPoint at(30, 40);
+    Send(w, QEvent::MouseMove, QPoint(5, 6), Qt::NoButton, Qt::NoButton);
+    Send(w, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    Send(w, QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
+    Send(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    Send(w, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton, Qt::AltModifier);
+    Send(w, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton, Qt::ControlModifier);
+    EXPECT_EQ(w.calls, (Calls{"move 0 5,6", "ldown 5 30,40", "lup 0 30,40", "ldbl 1 30,40", "lup 0 30,40",
+                              "rdown 34 30,40", "rup 8 30,40"}));
 }

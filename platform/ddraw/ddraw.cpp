@@ -46,6 +46,58 @@ Result Clipper::ClearClipList() {
 
 Surface::~Surface() = default;
 
+namespace {
+
+// Source index of each destination index [from, to) of a nearest-sampled
+// d-long span over an s-long one, by a running remainder.
+void NearestTable(std::vector<int>& out, int from, int to, int s, int d) {
+    out.resize(static_cast<size_t>(std::max(0, to - from)));
+    const int64_t whole = s / d, part = s % d;
+    int64_t q = int64_t(from) * s / d, r = int64_t(from) * s % d;
+    for (int& v : out) {
+        v = static_cast<int>(q);
+        q += whole;
+        r += part;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
+    }
+}
+
+}  // namespace
+
+void Surface::BuildKeyRuns() {
+    rowRuns_.assign(static_cast<size_t>(Height()) + 1, 0);
+    runs_.clear();
+    const int w = Width();
+    for (int y = 0; y < Height(); ++y) {
+        const uint32_t* row = pixels_.Row(y);
+        int x = 0;
+        while (x < w) {
+            while (x < w && (row[x] & gdi::kPixelMask) == key_) ++x;
+            if (x == w) break;
+            const int begin = x;
+            while (x < w && (row[x] & gdi::kPixelMask) != key_) ++x;
+            runs_.emplace_back(begin, x);
+        }
+        rowRuns_[static_cast<size_t>(y) + 1] = static_cast<int>(runs_.size());
+    }
+    runsValid_ = true;
+}
+
+// Copies the opaque pixels of source row sy, columns [sx, sx + n), to out.
+void Surface::CopyKeyedRow(uint32_t* out, int sy, int sx, int n) const {
+    const uint32_t* in = pixels_.Row(sy);
+    const int end = sx + n;
+    for (int k = rowRuns_[static_cast<size_t>(sy)]; k < rowRuns_[static_cast<size_t>(sy) + 1]; ++k) {
+        const auto [b, e] = runs_[static_cast<size_t>(k)];
+        if (b >= end) break;
+        const int a = std::max(b, sx), z = std::min(e, end);
+        if (a < z) std::memcpy(out + (a - sx), in + a, sizeof(uint32_t) * static_cast<size_t>(z - a));
+    }
+}
+
 Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill) {
     if (primary_) return BltToWindow(destRect, source, sourceRect);
     if (pixels_.IsNull()) return Result::Generic;
@@ -66,6 +118,7 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     }
 
     if (flags & kBltColorFill) {
+        Touch();
         const uint32_t value = 0xFF000000u | (fill & gdi::kPixelMask);
         for (const Rect& v : visible)
             for (int y = v.top; y < v.bottom; ++y) std::fill(pixels_.Row(y) + v.left, pixels_.Row(y) + v.right, value);
@@ -79,45 +132,88 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     const bool keyed = flags & kBltKeySrc;
     if (keyed && !source->hasKey_) return Result::NoColorKey;
     const uint32_t key = source->key_;
+    Touch();
 
-    // A blit inside one surface reads a copy of its source rectangle.
+    const int dw = dest.Width(), dh = dest.Height(), sw = src.Width(), sh = src.Height();
+    const bool scaled = dw != sw || dh != sh;
+    const size_t rowBytes = sizeof(uint32_t);
+
+    if (!scaled && !keyed && source == this && visible.size() == 1) {
+        // A move inside the surface (scrolling): in place, rows visited so that
+        // each is read before it is overwritten; one memmove when whole rows move.
+        const Rect& v = visible[0];
+        const int shiftX = src.left - dest.left, shiftY = src.top - dest.top;
+        const int n = v.Width();
+        const size_t pitch = static_cast<size_t>(pixels_.Image().bytesPerLine());
+        if (n == Width() && shiftX == 0 && pitch == rowBytes * static_cast<size_t>(n)) {
+            std::memmove(pixels_.Row(v.top), pixels_.Row(v.top + shiftY), pitch * static_cast<size_t>(v.Height()));
+            return Result::Ok;
+        }
+        const bool upwards = shiftY < 0;
+        for (int k = 0; k < v.Height(); ++k) {
+            const int y = upwards ? v.bottom - 1 - k : v.top + k;
+            std::memmove(pixels_.Row(y) + v.left, pixels_.Row(y + shiftY) + v.left + shiftX, rowBytes * n);
+        }
+        return Result::Ok;
+    }
+
+    // Otherwise a blit inside one surface reads a copy of its source rectangle.
     gdi::Bitmap copy;
     const gdi::Bitmap* from = &source->pixels_;
     int ox = src.left, oy = src.top;
     if (source == this) {
         copy.Create(src.Width(), src.Height(), gdi::BitmapFormat::Color);
         for (int y = 0; y < src.Height(); ++y)
-            std::memcpy(copy.Row(y), pixels_.Row(src.top + y) + src.left, sizeof(uint32_t) * src.Width());
+            std::memcpy(copy.Row(y), pixels_.Row(src.top + y) + src.left, rowBytes * src.Width());
         from = &copy;
         ox = oy = 0;
     }
+    const bool byRuns = keyed && from == &source->pixels_;
+    if (byRuns && !source->runsValid_) source->BuildKeyRuns();
 
-    const int dw = dest.Width(), dh = dest.Height(), sw = src.Width(), sh = src.Height();
-    const bool scaled = dw != sw || dh != sh;
-    for (const Rect& v : visible) {
-        for (int y = v.top; y < v.bottom; ++y) {
-            const int sy = oy + (scaled ? static_cast<int>(int64_t(y - dest.top) * sh / dh) : y - dest.top);
-            const uint32_t* in = from->Row(sy);
-            uint32_t* out = pixels_.Row(y);
-            if (!scaled) {
-                const uint32_t* from = in + ox + (v.left - dest.left);
-                uint32_t* to = out + v.left;
-                const int n = v.Width();
-                if (!keyed) {
-                    std::memcpy(to, from, sizeof(uint32_t) * n);
-                } else {
-                    for (int i = 0; i < n; ++i) {
-                        const uint32_t p = from[i];
-                        to[i] = (p & gdi::kPixelMask) == key ? to[i] : p;
-                    }
-                }
+    if (!scaled) {
+        for (const Rect& v : visible) {
+            const int n = v.Width();
+            const size_t pitch = static_cast<size_t>(pixels_.Image().bytesPerLine());
+            if (!keyed && n == Width() && n == from->Width() && ox + (v.left - dest.left) == 0 &&
+                pitch == rowBytes * static_cast<size_t>(n) &&
+                static_cast<size_t>(from->Image().bytesPerLine()) == pitch) {
+                // Whole rows of two surfaces of one width: one block.
+                std::memcpy(pixels_.Row(v.top), from->Row(oy + (v.top - dest.top)), pitch * static_cast<size_t>(v.Height()));
                 continue;
             }
-            for (int x = v.left; x < v.right; ++x) {
-                const int sx = ox + (scaled ? static_cast<int>(int64_t(x - dest.left) * sw / dw) : x - dest.left);
-                const uint32_t p = in[sx];
-                if (keyed && (p & gdi::kPixelMask) == key) continue;
-                out[x] = p;
+            for (int y = v.top; y < v.bottom; ++y) {
+                const int sy = oy + (y - dest.top), sx = ox + (v.left - dest.left);
+                uint32_t* to = pixels_.Row(y) + v.left;
+                if (byRuns) {
+                    source->CopyKeyedRow(to, sy, sx, n);
+                } else if (!keyed) {
+                    std::memcpy(to, from->Row(sy) + sx, rowBytes * n);
+                } else {
+                    const uint32_t* in = from->Row(sy) + sx;
+                    for (int i = 0; i < n; ++i)
+                        if ((in[i] & gdi::kPixelMask) != key) to[i] = in[i];
+                }
+            }
+        }
+        return Result::Ok;
+    }
+
+    std::vector<int> cols, rows;
+    for (const Rect& v : visible) {
+        NearestTable(cols, v.left - dest.left, v.right - dest.left, sw, dw);
+        NearestTable(rows, v.top - dest.top, v.bottom - dest.top, sh, dh);
+        const int n = v.Width();
+        for (int k = 0; k < v.Height(); ++k) {
+            const uint32_t* in = from->Row(oy + rows[static_cast<size_t>(k)]) + ox;
+            uint32_t* out = pixels_.Row(v.top + k) + v.left;
+            if (!keyed) {
+                for (int i = 0; i < n; ++i) out[i] = in[cols[static_cast<size_t>(i)]];
+            } else {
+                for (int i = 0; i < n; ++i) {
+                    const uint32_t p = in[cols[static_cast<size_t>(i)]];
+                    if ((p & gdi::kPixelMask) != key) out[i] = p;
+                }
             }
         }
     }
@@ -142,27 +238,36 @@ Result Surface::BltToWindow(const Rect* destRect, Surface* source, const Rect* s
     return Result::Ok;
 }
 
-Result Surface::Lock(LockedRect* out, uint32_t) {
+Result Surface::Lock(LockedRect* out, uint32_t flags) { return Lock(nullptr, out, flags); }
+
+Result Surface::Lock(const Rect* rect, LockedRect* out, uint32_t flags) {
     if (primary_ || !out) return primary_ ? Result::Unsupported : Result::InvalidParams;
+    const Rect area = rect ? *rect : pixels_.Bounds();
+    if (area.IsEmpty() || area.Intersect(pixels_.Bounds()) != area) return Result::InvalidRect;
     if (IsBusy()) return Result::SurfaceBusy;
     if (stillDrawing_ > 0) {
         --stillDrawing_;
         return Result::WasStillDrawing;
     }
     locked_ = true;
-    out->bits = pixels_.Row(0);
+    lockReadOnly_ = flags & kLockReadOnly;
+    lockRect_ = area;
+    if (!lockReadOnly_) Touch();
+    out->bits = pixels_.Row(area.top) + area.left;
     out->pitch = static_cast<int>(pixels_.Image().bytesPerLine());
-    out->width = Width();
-    out->height = Height();
+    out->width = area.Width();
+    out->height = area.Height();
     return Result::Ok;
 }
 
 Result Surface::Unlock() {
     if (!locked_) return Result::NotLocked;
-    // Callers may have written bare 0x00RRGGBB values.
-    for (int y = 0; y < Height(); ++y) {
-        uint32_t* row = pixels_.Row(y);
-        for (int x = 0; x < Width(); ++x) row[x] |= 0xFF000000u;
+    if (!lockReadOnly_) {
+        // Callers may have written bare 0x00RRGGBB values.
+        for (int y = lockRect_.top; y < lockRect_.bottom; ++y) {
+            uint32_t* row = pixels_.Row(y);
+            for (int x = lockRect_.left; x < lockRect_.right; ++x) row[x] |= 0xFF000000u;
+        }
     }
     locked_ = false;
     return Result::Ok;
@@ -174,6 +279,7 @@ Result Surface::GetDC(gdi::DcHandle** out) {
     if (primary_) return Result::Unsupported;
     if (dc_) return Result::DcAlreadyCreated;
     if (locked_) return Result::SurfaceBusy;
+    Touch();
     dc_ = gdi::DcHandle::CreateFixed(&pixels_);
     *out = dc_.get();
     return Result::Ok;
@@ -192,6 +298,7 @@ Result Surface::SetColorKey(uint32_t flags, const ColorKey* key) {
         return Result::Ok;
     }
     if ((key->low & gdi::kPixelMask) != (key->high & gdi::kPixelMask)) return Result::Unsupported;
+    if (!hasKey_ || key_ != (key->low & gdi::kPixelMask)) Touch();
     key_ = key->low & gdi::kPixelMask;
     hasKey_ = true;
     return Result::Ok;

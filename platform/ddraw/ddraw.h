@@ -40,7 +40,10 @@ enum BltFlags : uint32_t {
     kBltKeySrc = 2,     // leave out source pixels equal to the source colour key
     kBltColorFill = 4,  // fill the destination with the given colour
 };
-enum LockFlags : uint32_t { kLockWait = 1 };
+enum LockFlags : uint32_t {
+    kLockWait = 1,
+    kLockReadOnly = 16,  // the caller only reads: unlocking touches no pixel
+};
 enum CooperativeLevel : uint32_t { kCooperativeNormal = 8 };
 enum SurfaceCaps : uint32_t { kCapsPrimarySurface = 1, kCapsOffscreenPlain = 2, kCapsSystemMemory = 4 };
 enum SurfaceDescFlags : uint32_t { kDescCaps = 1, kDescWidth = 2, kDescHeight = 4 };
@@ -111,8 +114,12 @@ public:
     // this surface while no clip list is attached, draws nothing and fails.
     Result Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill = 0);
 
-    // Only one lock or device context at a time.
+    // Only one lock or device context at a time. A lock of a rectangle gives
+    // its top-left pixel and size; unlocking repairs only the locked pixels
+    // (bare 0x00RRGGBB values written by the caller), and none after a
+    // read-only lock.
     Result Lock(LockedRect* out, uint32_t flags);
+    Result Lock(const Rect* rect, LockedRect* out, uint32_t flags);
     Result Unlock();
     Result GetDC(gdi::DcHandle** out);
     Result ReleaseDC(gdi::DcHandle* handle);
@@ -137,15 +144,27 @@ private:
     friend class DirectDraw;
     Surface() = default;
     Result BltToWindow(const Rect* destRect, Surface* source, const Rect* sourceRect);
+    // The pixels may have changed: the opaque runs are built again when next needed.
+    void Touch() { runsValid_ = false; }
+    void BuildKeyRuns();
+    void CopyKeyedRow(uint32_t* out, int sy, int sx, int n) const;
 
     gdi::Bitmap pixels_;
     bool primary_ = false;
     bool locked_ = false;
+    bool lockReadOnly_ = false;
+    Rect lockRect_;
     std::unique_ptr<gdi::DcHandle> dc_;
     std::shared_ptr<Clipper> clipper_;
     bool hasKey_ = false;
     uint32_t key_ = 0;
     int stillDrawing_ = 0;
+    // The source colour key's opaque runs, row by row: row y's runs are the
+    // [begin, end) pairs runs_[rowRuns_[y] .. rowRuns_[y + 1]). A keyed blit
+    // copies only them; built once per key and contents.
+    bool runsValid_ = false;
+    std::vector<int> rowRuns_;
+    std::vector<std::pair<int, int>> runs_;
 };
 
 class DirectDraw {

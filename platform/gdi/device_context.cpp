@@ -308,42 +308,204 @@ bool RopUsesSource(Rop rop) {
 
 namespace {
 
-inline uint32_t ApplyRop(Rop rop, uint32_t s, uint32_t d, uint32_t p) {
-    uint32_t v = 0;
-    switch (rop) {
-    case Rop::SrcCopy: v = s; break;
-    case Rop::SrcAnd: v = s & d; break;
-    case Rop::SrcPaint: v = s | d; break;
-    case Rop::SrcInvert: v = s ^ d; break;
-    case Rop::PatCopy: v = p; break;
-    case Rop::Blackness: v = 0; break;
-    case Rop::Whiteness: v = kPixelMask; break;
-    case Rop::DstInvert: v = ~d; break;
-    }
+// Colour conversion between a source and a destination format.
+enum class Conversion { Same, MonoToColor, ColorToMono };
+
+struct ConversionColors {
+    uint32_t zeroAs = 0, oneAs = 0;  // mono -> colour
+    uint32_t bkValue = 0;            // colour -> mono: this source value becomes 1
+};
+
+template <Conversion C>
+inline uint32_t Convert(uint32_t s, const ConversionColors& c) {
+    if constexpr (C == Conversion::Same) return s;
+    else if constexpr (C == Conversion::MonoToColor) return (s & kPixelMask) ? c.oneAs : c.zeroAs;
+    else return (s & kPixelMask) == c.bkValue ? 0xFFFFFFFFu : 0xFF000000u;
+}
+
+template <Rop R>
+inline uint32_t Combine(uint32_t s, uint32_t d) {
+    uint32_t v;
+    if constexpr (R == Rop::SrcCopy) v = s;
+    else if constexpr (R == Rop::SrcAnd) v = s & d;
+    else if constexpr (R == Rop::SrcPaint) v = s | d;
+    else v = s ^ d;
     return 0xFF000000u | (v & kPixelMask);
 }
 
-// Turns source pixel values into the destination's format.
-struct Converter {
-    bool fromMono, toMono;
-    uint32_t zeroAs, oneAs;  // mono -> colour
-    uint32_t bkValue;        // colour -> mono
-    uint32_t operator()(uint32_t s) const {
-        if (fromMono == toMono) return s;
-        if (fromMono) return (s & kPixelMask) ? oneAs : zeroAs;
-        return ((s & kPixelMask) == bkValue) ? 0xFFFFFFFFu : 0xFF000000u;
+// One row of a source operation: out[i] = rop(convert(in[i]), out[i]). The
+// function is chosen once per call, so the loop carries no switch.
+using SourceRowFn = void (*)(uint32_t* out, const uint32_t* in, int n, const ConversionColors& c);
+
+template <Rop R, Conversion C>
+void SourceRow(uint32_t* out, const uint32_t* in, int n, const ConversionColors& c) {
+    if constexpr (R == Rop::SrcCopy && C == Conversion::Same) {
+        std::memcpy(out, in, sizeof(uint32_t) * static_cast<size_t>(n));
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = Combine<R>(Convert<C>(in[i], c), out[i]);
+    }
+}
+
+template <Conversion C>
+SourceRowFn PickSourceRow(Rop rop) {
+    switch (rop) {
+    case Rop::SrcAnd: return &SourceRow<Rop::SrcAnd, C>;
+    case Rop::SrcPaint: return &SourceRow<Rop::SrcPaint, C>;
+    case Rop::SrcInvert: return &SourceRow<Rop::SrcInvert, C>;
+    default: return &SourceRow<Rop::SrcCopy, C>;
+    }
+}
+
+SourceRowFn PickSourceRow(Rop rop, Conversion c) {
+    switch (c) {
+    case Conversion::MonoToColor: return PickSourceRow<Conversion::MonoToColor>(rop);
+    case Conversion::ColorToMono: return PickSourceRow<Conversion::ColorToMono>(rop);
+    default: return PickSourceRow<Conversion::Same>(rop);
+    }
+}
+
+// A row of an operation without source.
+void PatternRow(Rop rop, uint32_t* out, int n, uint32_t pattern) {
+    switch (rop) {
+    case Rop::PatCopy: std::fill(out, out + n, 0xFF000000u | (pattern & kPixelMask)); break;
+    case Rop::Blackness: std::fill(out, out + n, 0xFF000000u); break;
+    case Rop::Whiteness: std::fill(out, out + n, 0xFFFFFFFFu); break;
+    case Rop::DstInvert:
+        for (int i = 0; i < n; ++i) out[i] = 0xFF000000u | (~out[i] & kPixelMask);
+        break;
+    default: break;
+    }
+}
+
+// Destination index i of a stretch takes source indices [first[i], first[i] +
+// count[i]) (before clipping to the source). Built with a running remainder:
+// no division per pixel.
+struct StretchTable {
+    std::vector<int> first, count;
+    // Entries for destination indices [from, to) of a d-long destination over
+    // an s-long source.
+    void Build(int from, int to, int s, int d) {
+        const int n = std::max(0, to - from);
+        first.resize(static_cast<size_t>(n));
+        count.resize(static_cast<size_t>(n));
+        const int64_t whole = s / d, part = s % d;
+        int64_t q = int64_t(from) * s / d, r = int64_t(from) * s % d;
+        for (int i = 0; i < n; ++i) {
+            const int64_t begin = q;
+            q += whole;
+            r += part;
+            if (r >= d) {
+                r -= d;
+                ++q;
+            }
+            first[static_cast<size_t>(i)] = static_cast<int>(begin);
+            count[static_cast<size_t>(i)] = static_cast<int>(std::max<int64_t>(1, q - begin));
+        }
     }
 };
 
-uint32_t Average(const uint32_t* values, int n, bool mono) {
-    int r = 0, g = 0, b = 0;
-    for (int i = 0; i < n; ++i) {
-        r += RedOf(values[i]);
-        g += GreenOf(values[i]);
-        b += BlueOf(values[i]);
+// Rounded quotients by a small divisor through a reciprocal.
+struct Divider {
+    explicit Divider(uint32_t n) : n_(n), inv_(n < 4096 ? ((uint64_t(1) << 32) + n - 1) / n : 0) {}
+    uint32_t Rounded(uint32_t x) const {  // (x + n/2) / n
+        x += n_ / 2;
+        return inv_ ? static_cast<uint32_t>((uint64_t(x) * inv_) >> 32) : x / n_;
     }
-    const Color c = Rgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
-    return StoredValue(c, mono);
+    uint32_t n_;
+    uint64_t inv_;
+};
+
+// Fills buf[i] for destination columns [0, n) of one stretched row; sets
+// have[i] where a source pixel exists.
+using StretchRowFn = void (*)(const Bitmap& src, const StretchTable& cols, int sx0, int rowFirst, int rowCount,
+                              const ConversionColors& c, bool mono, uint32_t* buf, uint8_t* have);
+
+template <StretchMode M, Conversion C>
+void StretchRow(const Bitmap& src, const StretchTable& cols, int sx0, int rowFirst, int rowCount,
+                const ConversionColors& c, bool mono, uint32_t* buf, uint8_t* have) {
+    const int n = static_cast<int>(cols.first.size());
+    if constexpr (M == StretchMode::ColorOnColor) {
+        (void)rowCount;
+        (void)mono;
+        const bool rowIn = rowFirst >= 0 && rowFirst < src.Height();
+        const uint32_t* in = rowIn ? src.Row(rowFirst) : nullptr;
+        const int w = src.Width();
+        for (int i = 0; i < n; ++i) {
+            const int x = sx0 + cols.first[static_cast<size_t>(i)];
+            have[i] = rowIn && x >= 0 && x < w;
+            if (have[i]) buf[i] = Convert<C>(in[x], c);
+        }
+    } else {
+        // Every destination pixel merges a block of source pixels, cut to the source.
+        const int ya = std::max(0, rowFirst), yb = std::min(src.Height(), rowFirst + rowCount);
+        const int w = src.Width();
+        uint32_t lastCount = 0;
+        Divider div(1);
+        for (int i = 0; i < n; ++i) {
+            const int x0 = sx0 + cols.first[static_cast<size_t>(i)];
+            const int xa = std::max(0, x0), xb = std::min(w, x0 + cols.count[static_cast<size_t>(i)]);
+            have[i] = xa < xb && ya < yb;
+            if (!have[i]) continue;
+            const uint32_t first = Convert<C>(src.Row(ya)[xa], c);
+            if constexpr (M == StretchMode::Halftone) {
+                const uint32_t count = static_cast<uint32_t>((xb - xa) * (yb - ya));
+                if (count == 1) {
+                    buf[i] = first;
+                    continue;
+                }
+                uint32_t r = 0, g = 0, b = 0;
+                for (int y = ya; y < yb; ++y) {
+                    const uint32_t* in = src.Row(y);
+                    for (int x = xa; x < xb; ++x) {
+                        const uint32_t v = Convert<C>(in[x], c);
+                        r += (v >> 16) & 255;
+                        g += (v >> 8) & 255;
+                        b += v & 255;
+                    }
+                }
+                if (count != lastCount) {
+                    div = Divider(count);
+                    lastCount = count;
+                }
+                buf[i] = StoredValue(Rgb(div.Rounded(r), div.Rounded(g), div.Rounded(b)), mono);
+            } else {
+                uint32_t v = first;
+                for (int y = ya; y < yb; ++y) {
+                    const uint32_t* in = src.Row(y);
+                    for (int x = xa; x < xb; ++x) {
+                        if constexpr (M == StretchMode::BlackOnWhite) v &= Convert<C>(in[x], c);
+                        else v |= Convert<C>(in[x], c);
+                    }
+                }
+                buf[i] = v;
+            }
+        }
+    }
+}
+
+template <Conversion C>
+StretchRowFn PickStretchRow(StretchMode m) {
+    switch (m) {
+    case StretchMode::BlackOnWhite: return &StretchRow<StretchMode::BlackOnWhite, C>;
+    case StretchMode::WhiteOnBlack: return &StretchRow<StretchMode::WhiteOnBlack, C>;
+    case StretchMode::Halftone: return &StretchRow<StretchMode::Halftone, C>;
+    default: return &StretchRow<StretchMode::ColorOnColor, C>;
+    }
+}
+
+StretchRowFn PickStretchRow(StretchMode m, Conversion c) {
+    switch (c) {
+    case Conversion::MonoToColor: return PickStretchRow<Conversion::MonoToColor>(m);
+    case Conversion::ColorToMono: return PickStretchRow<Conversion::ColorToMono>(m);
+    default: return PickStretchRow<Conversion::Same>(m);
+    }
+}
+
+// Reading from the bitmap being written, where rows cannot be ordered, needs a copy.
+const Bitmap* CopyOf(const Bitmap& from, Bitmap& copy) {
+    copy.Create(from.Width(), from.Height(), from.Format());
+    copy.Image() = from.Image().copy();
+    return &copy;
 }
 
 }  // namespace
@@ -375,90 +537,93 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
 
     const Point o = handle_->state_.viewportOrg;
     const int dx0 = x + o.x, dy0 = y + o.y;
-    int sx0 = 0, sy0 = 0;
-    Converter convert{false, t.mono, 0, 0, 0};
-    // Reading from the bitmap being written needs a copy of the source first.
-    Bitmap copy;
-    if (usesSource) {
-        const Point so = source->handle_->state_.viewportOrg;
-        sx0 = sx + so.x;
-        sy0 = sy + so.y;
-        convert.fromMono = src->IsMonochrome();
-        convert.zeroAs = StoredValue(handle_->state_.textColor, false);
-        convert.oneAs = StoredValue(handle_->state_.bkColor, false);
-        convert.bkValue = source->handle_->state_.bkColor & kPixelMask;
-        if (src == t.bitmap) {
-            copy.Create(src->Width(), src->Height(), src->Format());
-            copy.Image() = src->Image().copy();
-            src = &copy;
-        }
-    }
-    const uint32_t pattern = StoredValue(handle_->state_.brush.color, t.mono);
-    const StretchMode mode = handle_->state_.stretchMode;
-    const bool stretched = sw != width || sh != height;
     const Rect dest = Rect::FromSize(dx0, dy0, width, height);
-    const int srcW = src ? src->Width() : 0, srcH = src ? src->Height() : 0;
 
-    // Source columns (rows) that land on destination column (row) i.
-    auto spanOf = [](int i, int s, int d, int& first, int& count) {
-        first = static_cast<int>(int64_t(i) * s / d);
-        const int next = static_cast<int>(int64_t(i + 1) * s / d);
-        count = std::max(1, next - first);
-    };
-    std::vector<uint32_t> merged;
-
-    for (const Rect& c : t.clip) {
-        Rect area = c.Intersect(dest);
-        if (area.IsEmpty()) continue;
-        if (usesSource && !stretched) {
-            // Only where the source pixel exists.
-            area = area.Intersect(Rect{dx0 - sx0, dy0 - sy0, dx0 - sx0 + srcW, dy0 - sy0 + srcH});
-            if (area.IsEmpty()) continue;
+    if (!usesSource) {
+        const uint32_t pattern = StoredValue(handle_->state_.brush.color, t.mono);
+        for (const Rect& c : t.clip) {
+            const Rect area = c.Intersect(dest);
+            for (int py = area.top; py < area.bottom; ++py)
+                PatternRow(rop, t.bitmap->Row(py) + area.left, area.Width(), pattern);
         }
-        for (int py = area.top; py < area.bottom; ++py) {
-            uint32_t* out = t.bitmap->Row(py);
-            if (!usesSource) {
-                for (int px = area.left; px < area.right; ++px) out[px] = ApplyRop(rop, 0, out[px], pattern);
-                continue;
-            }
-            if (!stretched) {
+        return true;
+    }
+
+    const Point so = source->handle_->state_.viewportOrg;
+    const int sx0 = sx + so.x, sy0 = sy + so.y;
+    ConversionColors colors;
+    colors.zeroAs = StoredValue(handle_->state_.textColor, false);
+    colors.oneAs = StoredValue(handle_->state_.bkColor, false);
+    colors.bkValue = source->handle_->state_.bkColor & kPixelMask;
+    const Conversion conversion = src->IsMonochrome() == t.mono ? Conversion::Same
+                                  : src->IsMonochrome()           ? Conversion::MonoToColor
+                                                                  : Conversion::ColorToMono;
+    const bool stretched = sw != width || sh != height;
+    const bool sameBitmap = src == t.bitmap;
+
+    if (!stretched) {
+        const SourceRowFn row = PickSourceRow(rop, conversion);
+        const Rect inSource{dx0 - sx0, dy0 - sy0, dx0 - sx0 + src->Width(), dy0 - sy0 + src->Height()};
+        // Within one bitmap the rows are visited so that each is read before it
+        // is written; each row's source goes through a buffer.
+        Bitmap copy;
+        std::vector<uint32_t> rowBuffer;
+        if (sameBitmap && t.clip.size() > 1) src = CopyOf(*src, copy);
+        const bool viaBuffer = src == t.bitmap;
+        for (const Rect& c : t.clip) {
+            const Rect area = c.Intersect(dest).Intersect(inSource);
+            if (area.IsEmpty()) continue;
+            const int n = area.Width();
+            const bool upwards = viaBuffer && dy0 > sy0;
+            for (int k = 0; k < area.Height(); ++k) {
+                const int py = upwards ? area.bottom - 1 - k : area.top + k;
                 const uint32_t* in = src->Row(py - dy0 + sy0) + (area.left - dx0 + sx0);
-                const int n = area.right - area.left;
-                uint32_t* o = out + area.left;
-                if (rop == Rop::SrcCopy && convert.fromMono == convert.toMono) {
-                    std::memcpy(o, in, sizeof(uint32_t) * n);
+                uint32_t* out = t.bitmap->Row(py) + area.left;
+                if (viaBuffer) {
+                    if (rop == Rop::SrcCopy && conversion == Conversion::Same) {
+                        std::memmove(out, in, sizeof(uint32_t) * static_cast<size_t>(n));
+                        continue;
+                    }
+                    rowBuffer.assign(in, in + n);
+                    in = rowBuffer.data();
+                }
+                row(out, in, n, colors);
+            }
+        }
+        return true;
+    }
+
+    Bitmap copy;
+    if (sameBitmap) src = CopyOf(*src, copy);
+    const StretchMode mode = handle_->state_.stretchMode;
+    const StretchRowFn gather = PickStretchRow(mode, conversion);
+    const SourceRowFn apply = PickSourceRow(rop, Conversion::Same);
+    StretchTable cols, rows;
+    std::vector<uint32_t> buf;
+    std::vector<uint8_t> have;
+    for (const Rect& c : t.clip) {
+        const Rect area = c.Intersect(dest);
+        if (area.IsEmpty()) continue;
+        cols.Build(area.left - dx0, area.right - dx0, sw, width);
+        rows.Build(area.top - dy0, area.bottom - dy0, sh, height);
+        const int n = area.Width();
+        buf.resize(static_cast<size_t>(n));
+        have.resize(static_cast<size_t>(n));
+        for (int k = 0; k < area.Height(); ++k) {
+            const int rowCount = mode == StretchMode::ColorOnColor ? 1 : rows.count[static_cast<size_t>(k)];
+            gather(*src, cols, sx0, sy0 + rows.first[static_cast<size_t>(k)], rowCount, colors, t.mono, buf.data(),
+                   have.data());
+            uint32_t* out = t.bitmap->Row(area.top + k) + area.left;
+            // Runs of columns that found a source pixel.
+            for (int i = 0; i < n;) {
+                if (!have[static_cast<size_t>(i)]) {
+                    ++i;
                     continue;
                 }
-                for (int i = 0; i < n; ++i) o[i] = ApplyRop(rop, convert(in[i]), o[i], 0);
-                continue;
-            }
-            int rowFirst, rowCount;
-            spanOf(py - dy0, sh, height, rowFirst, rowCount);
-            if (mode == StretchMode::ColorOnColor) rowCount = 1;
-            for (int px = area.left; px < area.right; ++px) {
-                int colFirst, colCount;
-                spanOf(px - dx0, sw, width, colFirst, colCount);
-                if (mode == StretchMode::ColorOnColor) colCount = 1;
-                merged.clear();
-                for (int j = 0; j < rowCount; ++j) {
-                    const int syy = sy0 + rowFirst + j;
-                    if (syy < 0 || syy >= srcH) continue;
-                    const uint32_t* in = src->Row(syy);
-                    for (int i = 0; i < colCount; ++i) {
-                        const int sxx = sx0 + colFirst + i;
-                        if (sxx >= 0 && sxx < srcW) merged.push_back(convert(in[sxx]));
-                    }
-                }
-                if (merged.empty()) continue;
-                uint32_t s = merged[0];
-                if (mode == StretchMode::BlackOnWhite) {
-                    for (uint32_t v : merged) s &= v;
-                } else if (mode == StretchMode::WhiteOnBlack) {
-                    for (uint32_t v : merged) s |= v;
-                } else if (mode == StretchMode::Halftone && merged.size() > 1) {
-                    s = Average(merged.data(), static_cast<int>(merged.size()), t.mono);
-                }
-                out[px] = ApplyRop(rop, s, out[px], 0);
+                int e = i;
+                while (e < n && have[static_cast<size_t>(e)]) ++e;
+                apply(out + i, buf.data() + i, e - i, colors);
+                i = e;
             }
         }
     }

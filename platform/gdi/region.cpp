@@ -26,20 +26,20 @@ std::vector<Span> PolygonSpans(const Point* points, int count) {
     std::vector<int64_t> crossings;
     for (int y = minY; y < maxY; ++y) {
         crossings.clear();
-        // Rows are sampled at their centre y + 1/2, which never meets a vertex,
-        // so every edge crosses it or not without ties.
+        // Pixel centres sit at whole coordinates. An edge counts on the rows
+        // from its upper end up to, not including, its lower end; the first
+        // pixel of a span is the first centre at or right of the crossing, so
+        // left and top edges are inside and right and bottom edges outside.
         for (int i = 0; i < count; ++i) {
             Point a = points[i];
             Point b = points[(i + 1) % count];
             if (a.y == b.y) continue;
             if (a.y > b.y) std::swap(a, b);
-            if (2 * y + 1 < 2 * a.y || 2 * y + 1 > 2 * b.y) continue;
-            // 2 x (crossing x) = n / d; the first pixel whose centre lies at or
-            // after the crossing is ceil((n - d) / 2d).
+            if (y < a.y || y >= b.y) continue;
+            // crossing x = a.x + (y - a.y)(b.x - a.x) / d = n / d
             const int64_t d = b.y - a.y;
-            const int64_t n = 2 * static_cast<int64_t>(a.x) * d +
-                              (2 * static_cast<int64_t>(y) + 1 - 2 * static_cast<int64_t>(a.y)) * (b.x - a.x);
-            crossings.push_back(CeilDiv(n - d, 2 * d));
+            const int64_t n = static_cast<int64_t>(a.x) * d + (static_cast<int64_t>(y) - a.y) * (b.x - a.x);
+            crossings.push_back(CeilDiv(n, d));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t k = 0; k + 1 < crossings.size(); k += 2) {

@@ -18,9 +18,10 @@ class Region {
 public:
     Region() = default;
     static Region FromRect(const Rect& rect);
-    // Alternate (even-odd) fill; a pixel belongs to the region when its centre
-    // lies inside, a centre on a left or top edge inside, on a right or bottom
-    // edge outside.
+    // Alternate (even-odd) fill. Pixel (x, y) is the point (x, y), as for
+    // rectangles: it belongs to the region when it lies inside, on a left or
+    // top edge inside, on a right or bottom edge outside. So the triangle
+    // (0, 0), (4, 0), (0, 4) holds 4 + 3 + 2 + 1 pixels.
     static Region FromPolygon(const Point* points, int count);
     static Region FromPolygon(const std::vector<Point>& points) {
         return FromPolygon(points.data(), static_cast<int>(points.size()));

@@ -1,8 +1,11 @@
 // Text output: Qt lays out and rasterises the glyphs into a coverage image,
-// which is thresholded so that no pixel is ever blended.
+// which is thresholded so that no pixel is ever blended. Each line is
+// rasterised once per font and kept as ink spans; colours apply when filled.
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <string>
+#include <unordered_map>
 
 #include "platform/core/codepage.h"
 #include "platform/gdi/device_context.h"
@@ -11,8 +14,6 @@
 namespace platform::gdi {
 
 namespace {
-
-QString ToQString(std::string_view text) { return QString::fromStdString(Cp1252ToUtf8(text)); }
 
 std::vector<std::string_view> SplitLines(std::string_view text, bool singleLine) {
     std::vector<std::string_view> lines;
@@ -32,57 +33,128 @@ std::vector<std::string_view> SplitLines(std::string_view text, bool singleLine)
     return lines;
 }
 
-}  // namespace
+// What a font gives every line: its metrics, measured once.
+struct FontInfo {
+    QFont font;
+    int height = 0, ascent = 0, descent = 0, averageCharWidth = 0;
+};
 
-Size DeviceContext::GetTextExtent(std::string_view text) const {
-    const QFontMetrics fm(ResolveFont(CurrentFont()));
-    return {fm.horizontalAdvance(ToQString(text)), fm.height()};
-}
-
-TextMetrics DeviceContext::GetTextMetrics() const {
-    const QFontMetrics fm(ResolveFont(CurrentFont()));
-    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth()};
-}
-
-void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, int top,
-                                 const std::string& utf8) const {
-    const QFont font = ResolveFont(handle_->state_.font);
-    const QFontMetrics fm(font);
-    const QString s = QString::fromStdString(utf8);
-    const int width = fm.horizontalAdvance(s);
-    const int height = fm.height();
-    if (handle_->state_.bkMode == BkMode::Opaque) {
-        const uint32_t bk = StoredValue(handle_->state_.bkColor, target.mono);
-        for (int y = top; y < top + height; ++y) target.FillSpan(y, left, left + width, bk);
+std::string FontKey(const Font& f) {
+    std::string key = f.faceName;
+    key += '\0';
+    for (int v : {f.height, f.width, f.weight, int(f.italic), int(f.underline), int(f.strikeOut)}) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
     }
-    if (s.isEmpty()) return;
+    return key;
+}
+
+const FontInfo& InfoOf(const Font& font) {
+    static std::unordered_map<std::string, FontInfo> cache;
+    const std::string key = FontKey(font);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    FontInfo info;
+    info.font = ResolveFont(font);
+    const QFontMetrics fm(info.font);
+    info.height = fm.height();
+    info.ascent = fm.ascent();
+    info.descent = fm.descent();
+    info.averageCharWidth = fm.averageCharWidth();
+    return cache.emplace(key, std::move(info)).first->second;
+}
+
+// A line of text in a font, rasterised once: its advance and the spans of
+// its ink relative to the top-left of its box. Map repaints draw the same
+// labels over and over; the colour is applied when the spans are filled.
+struct TextRun {
+    int width = 0;
+    bool rasterised = false;
+    std::vector<Span> ink;
+};
+
+constexpr size_t kMaxCachedRuns = 8192;
+
+TextRun& RunOf(const Font& font, const FontInfo& info, const std::string& utf8) {
+    static std::unordered_map<std::string, TextRun> cache;
+    std::string key = FontKey(font);
+    key += '\0';
+    key += utf8;
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= kMaxCachedRuns) cache.clear();
+    TextRun run;
+    run.width = QFontMetrics(info.font).horizontalAdvance(QString::fromStdString(utf8));
+    return cache.emplace(std::move(key), std::move(run)).first->second;
+}
+
+void Rasterise(TextRun& run, const FontInfo& info, const std::string& utf8) {
+    run.rasterised = true;
+    if (utf8.empty()) return;
     // Glyphs may reach beyond their advance box (italics, overhangs).
-    const int pad = height / 2 + 2;
-    QImage cover(width + 2 * pad, height + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+    const int pad = info.height / 2 + 2;
+    QImage cover(run.width + 2 * pad, info.height + 2 * pad, QImage::Format_ARGB32_Premultiplied);
     cover.fill(0);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setRenderHint(QPainter::TextAntialiasing, false);
-        p.setFont(font);
+        p.setFont(info.font);
         p.setPen(Qt::black);
-        p.drawText(pad, pad + fm.ascent(), s);
+        p.drawText(pad, pad + info.ascent, QString::fromStdString(utf8));
     }
-    const uint32_t ink = StoredValue(handle_->state_.textColor, target.mono);
     for (int y = 0; y < cover.height(); ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(cover.constScanLine(y));
-        for (int x = 0; x < cover.width(); ++x)
-            if ((row[x] >> 24) >= 128) target.Plot(left - pad + x, top - pad + y, ink);
+        for (int x = 0; x < cover.width();) {
+            if ((row[x] >> 24) < 128) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < cover.width() && (row[e] >> 24) >= 128) ++e;
+            run.ink.push_back({y - pad, x - pad, e - pad});
+            x = e;
+        }
     }
+}
+
+int AdvanceOf(const Font& font, std::string_view text) {
+    return RunOf(font, InfoOf(font), Cp1252ToUtf8(text)).width;
+}
+
+}  // namespace
+
+Size DeviceContext::GetTextExtent(std::string_view text) const {
+    const Font font = CurrentFont();
+    return {AdvanceOf(font, text), InfoOf(font).height};
+}
+
+TextMetrics DeviceContext::GetTextMetrics() const {
+    const FontInfo& info = InfoOf(CurrentFont());
+    return {info.height, info.ascent, info.descent, info.averageCharWidth};
+}
+
+void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, int top,
+                                 const std::string& utf8) const {
+    const Font& font = handle_->state_.font;
+    const FontInfo& info = InfoOf(font);
+    TextRun& run = RunOf(font, info, utf8);
+    if (handle_->state_.bkMode == BkMode::Opaque) {
+        const uint32_t bk = StoredValue(handle_->state_.bkColor, target.mono);
+        for (int y = top; y < top + info.height; ++y) target.FillSpan(y, left, left + run.width, bk);
+    }
+    if (!run.rasterised) Rasterise(run, info, utf8);
+    const uint32_t ink = StoredValue(handle_->state_.textColor, target.mono);
+    for (const Span& s : run.ink) target.FillSpan(top + s.y, left + s.x0, left + s.x1, ink);
 }
 
 bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     if (!handle_) return false;
     const detail::RasterTarget t = Target();
     if (!t.IsDrawable()) return true;
-    const QFontMetrics fm(ResolveFont(handle_->state_.font));
+    const Font& font = handle_->state_.font;
+    const FontInfo& info = InfoOf(font);
     const std::string utf8 = Cp1252ToUtf8(text);
-    const int width = fm.horizontalAdvance(QString::fromStdString(utf8));
+    const int width = RunOf(font, info, utf8).width;
     const Point o = handle_->state_.viewportOrg;
     const int align = handle_->state_.textAlign;
     int left = x + o.x, top = y + o.y;
@@ -91,22 +163,22 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     else if ((align & kAlignHorizontalMask) == kAlignRight)
         left -= width;
     if ((align & kAlignVerticalMask) == kAlignBaseline)
-        top -= fm.ascent();
+        top -= info.ascent;
     else if ((align & kAlignVerticalMask) == kAlignBottom)
-        top -= fm.height();
+        top -= info.height;
     DrawTextLine(t, left, top, utf8);
     return true;
 }
 
 int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {
     if (!handle_) return 0;
-    const QFontMetrics fm(ResolveFont(handle_->state_.font));
+    const Font& font = handle_->state_.font;
     const std::vector<std::string_view> lines = SplitLines(text, flags & kDtSingleLine);
-    const int lineHeight = fm.height();
+    const int lineHeight = InfoOf(font).height;
     const int total = lineHeight * static_cast<int>(lines.size());
     if (flags & kDtCalcRect) {
         int widest = 0;
-        for (std::string_view line : lines) widest = std::max(widest, fm.horizontalAdvance(ToQString(line)));
+        for (std::string_view line : lines) widest = std::max(widest, AdvanceOf(font, line));
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
         return total;
@@ -124,7 +196,7 @@ int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {
     }
     for (std::string_view line : lines) {
         const std::string utf8 = Cp1252ToUtf8(line);
-        const int width = fm.horizontalAdvance(QString::fromStdString(utf8));
+        const int width = RunOf(font, InfoOf(font), utf8).width;
         int left = device.left;
         if (flags & kDtCenter)
             left = device.left + (device.Width() - width) / 2;

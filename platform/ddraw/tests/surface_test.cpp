@@ -211,3 +211,99 @@ TEST(Surfaces, CreationChecksItsDescription) {
     EXPECT_EQ(s, nullptr);
     EXPECT_EQ(f.dd->SetCooperativeLevel(nullptr, kCooperativeNormal), Result::InvalidParams);
 }
+
+TEST(Surfaces, KeyedBlitsFollowEveryChangeOfTheSourceAndItsKey) {
+    Fixture f;
+    auto piece = f.MakeGrid({"mrmgm", "bmmmr"});
+    auto back = f.Make(5, 2);
+    const ColorKey magenta{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
+    piece->SetColorKey(kColorKeySrcBlt, &magenta);
+    auto blit = [&](const Rect* dest = nullptr, const Rect* src = nullptr) {
+        back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::kWhite);
+        EXPECT_EQ(back->Blt(dest, piece.get(), src, kBltKeySrc), Result::Ok);
+        return G(*back);
+    };
+    EXPECT_EQ(blit(), (Grid{".r.g.", "b...r"}));
+    // a source rectangle and a clip list cut runs on both sides
+    const Rect src{1, 0, 5, 2}, dest{0, 0, 4, 2};
+    EXPECT_EQ(blit(&dest, &src), (Grid{"r.g..", "...r."}));
+    std::shared_ptr<Clipper> clipper;
+    f.dd->CreateClipper(&clipper);
+    clipper->SetClipList({{1, 0, 2, 2}, {3, 1, 4, 2}});
+    back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::kBlack);
+    back->SetClipper(clipper);
+    EXPECT_EQ(back->Blt(&dest, piece.get(), &src, kBltKeySrc), Result::Ok);
+    EXPECT_EQ(G(*back), (Grid{"#####", "###r#"}));
+    back->SetClipper(nullptr);
+    // new pixels by fill, by lock and by device context, and a new key
+    const Rect first{0, 0, 1, 1};
+    piece->Blt(&first, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 0));
+    EXPECT_EQ(blit(), (Grid{"gr.g.", "b...r"}));
+    LockedRect lr;
+    ASSERT_EQ(piece->Lock(&lr, 0), Result::Ok);
+    lr.bits[2] = platform::gdi::Rgb(0, 0, 255);
+    piece->Unlock();
+    EXPECT_EQ(blit(), (Grid{"grbg.", "b...r"}));
+    platform::gdi::DcHandle* h = nullptr;
+    ASSERT_EQ(piece->GetDC(&h), Result::Ok);
+    platform::gdi::DeviceContext dc;
+    dc.Attach(h);
+    dc.SetPixel(4, 0, platform::gdi::Rgb(255, 0, 0));
+    dc.Detach();
+    piece->ReleaseDC(h);
+    EXPECT_EQ(blit(), (Grid{"grbgr", "b...r"}));
+    const ColorKey red{platform::gdi::Rgb(255, 0, 0), platform::gdi::Rgb(255, 0, 0)};
+    piece->SetColorKey(kColorKeySrcBlt, &red);
+    EXPECT_EQ(blit(), (Grid{"g.bg.", "bmmm."}));
+}
+
+TEST(Surfaces, MovesInsideOneSurfaceInEveryDirection) {
+    Fixture f;
+    const Grid start{"rgb..", "kyc..", "mo#..", "....."};
+    const struct {
+        Rect from, to;
+        Grid expected;
+    } cases[] = {
+        {{0, 0, 3, 3}, {1, 1, 4, 4}, {"rgb..", "krgb.", "mkyc.", ".mo#."}},
+        {{1, 1, 4, 4}, {0, 0, 3, 3}, {"yc...", "o#...", ".....", "....."}},
+        {{0, 0, 3, 4}, {2, 0, 5, 4}, {"rgrgb", "kykyc", "momo#", "....."}},
+        {{2, 0, 5, 4}, {0, 0, 3, 4}, {"b....", "c....", "#....", "....."}},
+        {{0, 0, 5, 3}, {0, 1, 5, 4}, {"rgb..", "rgb..", "kyc..", "mo#.."}},  // whole rows: one block
+        {{0, 1, 5, 4}, {0, 0, 5, 3}, {"kyc..", "mo#..", ".....", "....."}},
+    };
+    for (const auto& c : cases) {
+        auto s = f.MakeGrid(start);
+        EXPECT_EQ(s->Blt(&c.to, s.get(), &c.from, kBltWait), Result::Ok);
+        EXPECT_EQ(G(*s), c.expected) << c.to.left << "," << c.to.top;
+    }
+    // through a clip list of two rectangles the move still reads the old pixels
+    auto s = f.MakeGrid(start);
+    std::shared_ptr<Clipper> clipper;
+    f.dd->CreateClipper(&clipper);
+    clipper->SetClipList({{0, 0, 5, 2}, {0, 2, 2, 4}});
+    s->SetClipper(clipper);
+    const Rect from{0, 0, 3, 3}, to{1, 1, 4, 4};
+    s->Blt(&to, s.get(), &from, kBltWait);
+    EXPECT_EQ(G(*s), (Grid{"rgb..", "krgb.", "mk#..", ".m..."}));
+}
+
+TEST(Surfaces, UnlockRepairsOnlyWhatTheLockGaveOut) {
+    Fixture f;
+    auto s = f.MakeGrid({"rgb", "kyc"});
+    const Rect corner{1, 1, 3, 2};
+    LockedRect lr;
+    ASSERT_EQ(s->Lock(&corner, &lr, 0), Result::Ok);
+    EXPECT_EQ(lr.width, 2);
+    EXPECT_EQ(lr.height, 1);
+    EXPECT_EQ(lr.bits[0] & platform::gdi::kPixelMask, platform::gdi::Rgb(255, 255, 0));
+    lr.bits[1] = platform::gdi::Rgb(255, 0, 255);  // bare value
+    s->Unlock();
+    EXPECT_EQ(s->Pixels().Row(1)[2], 0xFFFF00FFu);
+    // a read-only lock writes nothing back
+    ASSERT_EQ(s->Lock(nullptr, &lr, kLockReadOnly), Result::Ok);
+    EXPECT_EQ(lr.bits[0] & platform::gdi::kPixelMask, platform::gdi::Rgb(255, 0, 0));
+    s->Unlock();
+    EXPECT_EQ(G(*s), (Grid{"rgb", "kym"}));
+    const Rect outside{2, 1, 4, 2};
+    EXPECT_EQ(s->Lock(&outside, &lr, 0), Result::InvalidRect);
+}

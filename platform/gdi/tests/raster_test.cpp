@@ -231,3 +231,95 @@ TEST(DeviceContextState, SaveAndRestoreKeepAttributesButNotTheBitmap) {
     EXPECT_EQ(dc->CurrentBitmap(), &two);
     EXPECT_FALSE(dc->RestoreDC(-1));  // both levels are gone
 }
+
+namespace {
+
+// The stretch written out the slow way: destination pixel (i, j) merges the
+// source block [i*sw/w, (i+1)*sw/w) x [j*sh/h, (j+1)*sh/h) (at least one
+// pixel; only the first with ColorOnColor) inside the source.
+Color ReferenceStretchPixel(const Bitmap& src, int i, int j, int w, int h, int sx, int sy, int sw, int sh,
+                            StretchMode mode, bool& found) {
+    auto span = [](int k, int s, int d, int& first, int& count) {
+        first = int(int64_t(k) * s / d);
+        count = std::max(1, int(int64_t(k + 1) * s / d) - first);
+    };
+    int cx, cn, ry, rn;
+    span(i, sw, w, cx, cn);
+    span(j, sh, h, ry, rn);
+    if (mode == StretchMode::ColorOnColor) cn = rn = 1;
+    std::vector<Color> v;
+    for (int y = sy + ry; y < sy + ry + rn; ++y)
+        for (int x = sx + cx; x < sx + cx + cn; ++x)
+            if (x >= 0 && y >= 0 && x < src.Width() && y < src.Height()) v.push_back(src.GetPixel(x, y));
+    found = !v.empty();
+    if (!found) return 0;
+    Color c = v[0];
+    if (mode == StretchMode::BlackOnWhite)
+        for (Color p : v) c &= p;
+    if (mode == StretchMode::WhiteOnBlack)
+        for (Color p : v) c |= p;
+    if (mode == StretchMode::Halftone && v.size() > 1) {
+        int r = 0, g = 0, b = 0, n = int(v.size());
+        for (Color p : v) r += RedOf(p), g += GreenOf(p), b += BlueOf(p);
+        c = Rgb((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n);
+    }
+    return c;
+}
+
+}  // namespace
+
+TEST(StretchBlt, MatchesTheBlockRuleForEverySizeAndMode) {
+    Bitmap src(13, 11, BitmapFormat::Color);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) src.SetPixel(x, y, Rgb(x * 19 + y, y * 23 + 7 * x, (x * y * 5) & 255));
+    SelectedDc sdc(src);
+    const struct {
+        int w, h, sx, sy, sw, sh;
+    } sizes[] = {{6, 5, 0, 0, 13, 11}, {3, 2, 1, 1, 12, 10}, {29, 17, 0, 0, 13, 11}, {7, 7, -2, 3, 9, 11},
+                 {5, 9, 4, 0, 13, 5},  {1, 1, 0, 0, 13, 11}, {13, 4, 0, 0, 13, 11}};
+    for (StretchMode mode :
+         {StretchMode::ColorOnColor, StretchMode::BlackOnWhite, StretchMode::WhiteOnBlack, StretchMode::Halftone}) {
+        for (const auto& z : sizes) {
+            Bitmap dst = SolidBitmap(z.w + 2, z.h + 2, Rgb(1, 2, 3));
+            SelectedDc ddc(dst);
+            ddc.SetStretchBltMode(mode);
+            ASSERT_TRUE(ddc.StretchBlt(1, 1, z.w, z.h, &sdc, z.sx, z.sy, z.sw, z.sh, Rop::SrcCopy));
+            for (int j = -1; j <= z.h; ++j)
+                for (int i = -1; i <= z.w; ++i) {
+                    bool found = false;
+                    const bool inside = i >= 0 && j >= 0 && i < z.w && j < z.h;
+                    const Color want = inside ? ReferenceStretchPixel(src, i, j, z.w, z.h, z.sx, z.sy, z.sw, z.sh,
+                                                                      mode, found)
+                                              : 0;
+                    EXPECT_EQ(dst.GetPixel(i + 1, j + 1), found ? want : Rgb(1, 2, 3))
+                        << int(mode) << " " << z.w << "x" << z.h << " at " << i << "," << j;
+                }
+        }
+    }
+}
+
+TEST(BitBlt, OverlappingMovesInsideOneBitmapReadTheOldPixels) {
+    const Grid start{"rgb..", "kyc..", "mo#..", "....."};
+    const struct {
+        int x, y, sx, sy;
+        Rop rop;
+        Grid expected;
+    } cases[] = {
+        {1, 1, 0, 0, Rop::SrcCopy, {"rgb..", "krgb.", "mkyc.", ".mo#."}},
+        {0, 0, 1, 1, Rop::SrcCopy, {"yc...", "o#...", ".....", "....."}},
+        {2, 0, 0, 0, Rop::SrcCopy, {"rgrgb", "kykyc", "momo#", "....."}},
+        {0, 0, 2, 0, Rop::SrcCopy, {"b....", "c....", "#....", "....."}},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const auto& c = cases[n];
+        Bitmap b = GridBitmap(start);
+        SelectedDc dc(b);
+        dc.BitBlt(c.x, c.y, 5, 4, &dc, c.sx, c.sy, c.rop);
+        EXPECT_EQ(GridOf(b), c.expected) << n;
+    }
+    // a rop that reads the destination too: r ^ g = y, g ^ b = c, b ^ white = y
+    Bitmap b = GridBitmap({"rgb."});
+    SelectedDc dc(b);
+    dc.BitBlt(1, 0, 3, 1, &dc, 0, 0, Rop::SrcInvert);
+    EXPECT_EQ(GridOf(b), (Grid{"rycy"}));
+}

@@ -23,9 +23,13 @@ TEST(Regions, RectanglesAndPolygonsLeaveTheirRightAndBottomBoundaryOut) {
               (std::vector<std::string>{"....", ".##.", ".##.", "...."}));
     EXPECT_TRUE(Region::FromRect({2, 2, 2, 5}).IsEmpty());
     const Region diamond = Region::FromPolygon(std::vector<Point>{{2, 0}, {4, 2}, {2, 4}, {0, 2}});
-    EXPECT_EQ(Pixels(diamond, 4, 4), (std::vector<std::string>{".#..", "###.", "###.", ".#.."}));
-    EXPECT_EQ(diamond.Rects(), (std::vector<Rect>{{1, 0, 2, 1}, {0, 1, 3, 3}, {1, 3, 2, 4}}));
-    EXPECT_EQ(diamond.Box(), (Rect{0, 0, 3, 4}));
+    // pixel centres at whole coordinates: the apexes are points, the left
+    // corner (0, 2) is in, the right one (4, 2) out
+    EXPECT_EQ(Pixels(diamond, 5, 5), (std::vector<std::string>{".....", ".##..", "####.", ".##..", "....."}));
+    EXPECT_EQ(diamond.Rects(), (std::vector<Rect>{{1, 1, 3, 2}, {0, 2, 4, 3}, {1, 3, 3, 4}}));
+    EXPECT_EQ(diamond.Box(), (Rect{0, 1, 4, 4}));
+    const Region triangle = Region::FromPolygon(std::vector<Point>{{0, 0}, {4, 0}, {0, 4}});
+    EXPECT_EQ(Pixels(triangle, 5, 5), (std::vector<std::string>{"####.", "###..", "##...", "#....", "....."}));
     EXPECT_TRUE(Region::FromPolygon(std::vector<Point>{{0, 0}, {5, 0}}).IsEmpty());
 }
 

@@ -103,7 +103,10 @@ TEST(Polygons, FillByPixelCentresWithTheAlternateRule) {
         Grid expected;
     } cases[] = {
         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {"rrrr...", "rrrr...", "rrrr...", "rrrr...", ".......", ".......", "......."}},
-        {{{0, 0}, {6, 0}, {0, 6}}, {"rrrrr..", "rrrr...", "rrr....", "rr.....", "r......", ".......", "......."}},
+        // the slanted edge is a right edge: centres on it stay out
+        {{{0, 0}, {6, 0}, {0, 6}}, {"rrrrrr.", "rrrrr..", "rrrr...", "rrr....", "rr.....", "r......", "......."}},
+        // here it is a left edge: centres on it are in, the vertical x = 6 out
+        {{{6, 0}, {6, 6}, {0, 6}}, {".......", ".....r.", "....rr.", "...rrr.", "..rrrr.", ".rrrrr.", "......."}},
         // two squares traced as one path: the overlap is covered twice and stays out
         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}, {2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}},
          {"rrrr...", "rrrr...", "rr..rr.", "rr..rr.", "..rrrr.", "..rrrr.", "......."}},
