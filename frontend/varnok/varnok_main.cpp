@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/browser/screens/scenario_browser_screen.h"
 #include "frontend/generator/screens/generator_screens.h"
 #include "frontend/shell/front_end.h"
 #include "platform/core/codepage.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // The screens of the other front-end modules register here, each module
     // with one call (frontend::RegisterScreen for every screen it provides).
     frontend::RegisterGeneratorScreens();
+    frontend::RegisterScenarioBrowserScreen();
 
     std::vector<std::string> arguments;
     const QStringList args = QCoreApplication::arguments();
