@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "gamedata/nations.h"
 #include "gamedata/platoon_types.h"
@@ -55,6 +56,37 @@ void COrgNode::SetCommandRating(int32_t commandRating) {
 }
 
 bool COrgNode::IsLeader() const { return IsLeaderRef(this); }
+
+int32_t COrgNode::GetCommandRating() const {
+    if (!IsLeaderRef(this)) return 0;
+    int32_t digits = static_cast<int32_t>(reference % 100);
+    return digits >= 6 ? digits - 5 : digits;
+}
+
+void StripParenthesised(std::string& text) {
+    std::string kept;
+    kept.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '(') {
+            kept.push_back(text[i++]);
+            continue;
+        }
+        std::size_t close = text.find(')', i + 1);
+        if (close == std::string::npos) break;
+        i = close + 1;
+        // The character after the group is taken as it is; a ')' at the very
+        // end leaves nothing to take.
+        if (i < text.size()) kept.push_back(text[i++]);
+    }
+    text.swap(kept);
+}
+
+void COrgNode::SetName(const char* text) {
+    std::string stripped = text ? text : "";
+    StripParenthesised(stripped);
+    name = CHeapString(std::string_view(stripped));
+}
 
 void COrgNode::MarkWithAncestors() {
     for (COrgNode* n = this; n; n = n->parent) n->mark = 1;
@@ -244,4 +276,117 @@ void COrgTree::Clear() {
     nextNumber = 0;
     month = 6;
     year = 41;
+}
+
+void COrgTree::Swap(COrgTree& other) {
+    std::swap(nodes, other.nodes);
+    std::swap(version, other.version);
+    std::swap(nextNumber, other.nextNumber);
+    std::swap(month, other.month);
+    std::swap(year, other.year);
+}
+
+void COrgTree::Renumber(COrgNode* node) {
+    node->number = nextNumber++;
+    if (COrgFormation* f = node->AsFormation())
+        for (COrgNode* child : f->children) Renumber(child);
+}
+
+void COrgTree::AddNode(COrgNode* node, int32_t morale) {
+    Renumber(node);
+    node->SetMorale(morale);
+    node->parent = nullptr;
+    nodes.Append(node);
+}
+
+void COrgTree::AppendTree(COrgTree& other) {
+    while (auto* first = other.nodes.First()) {
+        COrgNode* node = first->value;
+        other.nodes.Remove(first);
+        Renumber(node);
+        node->parent = nullptr;
+        nodes.Append(node);
+    }
+}
+
+CLinkedList<COrgNode*>& COrgTree::SiblingsOf(const COrgNode* node) {
+    return node->parent ? node->parent->children : nodes;
+}
+
+namespace {
+
+CListNode<COrgNode*>* ListNodeOf(CLinkedList<COrgNode*>& list, const COrgNode* node) {
+    for (auto* n = list.First(); n; n = n->next)
+        if (n->value == node) return n;
+    return nullptr;
+}
+
+}  // namespace
+
+void COrgTree::RemoveNode(COrgNode* node) {
+    CLinkedList<COrgNode*>& list = SiblingsOf(node);
+    if (auto* n = ListNodeOf(list, node)) list.Remove(n);
+    delete node;
+}
+
+void COrgTree::MoveToTop(COrgNode* node) {
+    CLinkedList<COrgNode*>& list = SiblingsOf(node);
+    auto* n = ListNodeOf(list, node);
+    if (!n) return;
+    list.Unlink(n);
+    list.LinkBefore(list.First(), n);
+}
+
+void COrgTree::MoveToBottom(COrgNode* node) {
+    CLinkedList<COrgNode*>& list = SiblingsOf(node);
+    auto* n = ListNodeOf(list, node);
+    if (!n) return;
+    list.Unlink(n);
+    list.LinkBefore(nullptr, n);
+}
+
+void COrgTree::MoveUp(COrgNode* node) {
+    CLinkedList<COrgNode*>& list = SiblingsOf(node);
+    auto* n = ListNodeOf(list, node);
+    if (!n) return;
+    auto* before = list.Before(n);
+    if (!before) return MoveToBottom(node);
+    list.Unlink(n);
+    list.LinkBefore(before, n);
+}
+
+void COrgTree::MoveDown(COrgNode* node) {
+    CLinkedList<COrgNode*>& list = SiblingsOf(node);
+    auto* n = ListNodeOf(list, node);
+    if (!n) return;
+    auto* after = n->next;
+    if (!after) return MoveToTop(node);
+    list.Unlink(n);
+    list.LinkBefore(after->next, n);
+}
+
+bool COrgTree::Raise(COrgNode* node) {
+    COrgFormation* parent = node->parent;
+    if (!parent) return false;
+    if (auto* n = ListNodeOf(parent->children, node)) parent->children.Remove(n);
+    if (COrgFormation* grandparent = parent->parent) {
+        grandparent->AddChild(node);
+    } else {
+        node->parent = nullptr;
+        nodes.Append(node);
+    }
+    return true;
+}
+
+bool COrgTree::Lower(COrgNode* node, int (*nationSide)(int nation)) {
+    CLinkedList<COrgNode*>& list = SiblingsOf(node);
+    auto* n = ListNodeOf(list, node);
+    auto* before = n ? list.Before(n) : nullptr;
+    if (!before) return false;
+    COrgFormation* target = before->value->AsFormation();
+    if (!target || target->level <= node->level) return false;
+    if (nationSide(GetRefNation(target)) != nationSide(GetRefNation(node))) return false;
+    list.Remove(n);
+    target->AddChild(node);
+    return true;
 }

@@ -6,6 +6,7 @@
 //   node lines, depth first: indent, level letter, reference, number, rating, name;
 //   a formation's children are indented 4 more and closed by "End".
 #include <cstdint>
+#include <string>
 
 #include "gamedata/heap_string.h"
 #include "gamedata/linked_list.h"
@@ -37,9 +38,14 @@ public:
     virtual void SetCommandRating(int32_t commandRating);
     virtual bool IsLeader() const;
     virtual bool HasSubFormation() const { return false; }
+    // For a leader the last two digits of the reference (less 5 for the
+    // senior ones); 0 for every other node.
+    int32_t GetCommandRating() const;
     virtual COrgFormation* AsFormation() { return nullptr; }
     virtual const COrgFormation* AsFormation() const { return nullptr; }
 
+    // The text with every parenthesised remark removed.
+    void SetName(const char* text);
     void MarkWithAncestors();
     // True when node is this one or lies below it.
     bool IsAncestorOf(const COrgNode* node) const;
@@ -90,6 +96,10 @@ public:
     CLinkedList<COrgNode*> children;
 };
 
+// Removes every "(...)" group; the character right after a ')' is kept
+// unexamined, and a '(' without a ')' drops the rest.
+void StripParenthesised(std::string& text);
+
 // A new node for a level letter: a formation for C B R G D K A, else a leaf.
 COrgNode* CreateOrgNode(char letter, COrgFormation* parent);
 
@@ -114,6 +124,32 @@ public:
     void Clear();
     // Takes ownership.
     void AddTopLevel(COrgNode* node) { nodes.Append(node); }
+    void Swap(COrgTree& other);
+
+    // Editing, as the organization editor does it. Numbers are handed out
+    // only when nodes are added or appended; the moves keep them.
+    // Takes ownership: numbers the subtree, gives it the morale, appends it
+    // to the top level.
+    void AddNode(COrgNode* node, int32_t morale);
+    // Moves every top-level node of other, renumbered, to the end of this tree.
+    void AppendTree(COrgTree& other);
+    // Pre-order, from the next number on.
+    void Renumber(COrgNode* node);
+    // Unlinks the node and deletes it with its subtree.
+    void RemoveNode(COrgNode* node);
+    // Within the node's own list; up and down wrap around.
+    void MoveToTop(COrgNode* node);
+    void MoveToBottom(COrgNode* node);
+    void MoveUp(COrgNode* node);
+    void MoveDown(COrgNode* node);
+    // To the end of the grandparent's children (or the top level); fails for
+    // a top-level node.
+    bool Raise(COrgNode* node);
+    // Into the preceding sibling, which must be of a higher level and of the
+    // node's side (nationSide maps a nation to its side).
+    bool Lower(COrgNode* node, int (*nationSide)(int nation));
+    // The list that holds the node: its parent's children or the top level.
+    CLinkedList<COrgNode*>& SiblingsOf(const COrgNode* node);
 
     CLinkedList<COrgNode*> nodes;
     int32_t version = 1;
