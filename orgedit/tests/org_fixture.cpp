@@ -66,6 +66,7 @@ void ExpectReadableOrg(const std::string& bytes) {
     EXPECT_EQ(out.str(), bytes);
 
     platform::testing::ScopedTempDir game(true);
+    SetScrambleKeyText(kBuildKeyText);
     std::string error;
     ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
                                               game.path(), kBuildKeyText, &error))
