@@ -106,6 +106,8 @@ int CTerrainView::OnCreate() {
     if (CHexGridView::OnCreate() == -1) return -1;
     LoadFixedArt();
     SetTimer(0, 500);
+    // Sizes reported before this point came before the art; the next one repaints.
+    created_ = true;
     return 0;
 }
 
@@ -333,6 +335,7 @@ void CTerrainView::ScrollImageY(int dy) {
 void CTerrainView::OnSize(int type, int cx, int cy) {
     CHexGridView::OnSize(type, cx, cy);
     UpdateScrollRanges();
+    if (!created_) return;
     if (!(cx <= lastClientWidth_ && cy <= lastClientHeight_)) FullRepaint();
     lastClientWidth_ = cx;
     lastClientHeight_ = cy;

@@ -228,6 +228,7 @@ private:
     int bandStep_ = 12;
     int bandOffset_ = 0;
     bool repaintEnabled_ = true;
+    bool created_ = false;
     int lastClientWidth_ = 0;
     int lastClientHeight_ = 0;
     std::unique_ptr<platform::gdi::Palette> palette_;
