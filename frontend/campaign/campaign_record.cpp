@@ -150,14 +150,6 @@ UnitNode* ReadCampaignUnitTree(GameTextFile& file) {
     return root;
 }
 
-void FreeHistory(CampaignHistoryEntry* entry) {
-    while (entry) {
-        CampaignHistoryEntry* next = entry->next;
-        delete entry;
-        entry = next;
-    }
-}
-
 // Values that later index tables stay inside them whatever the file holds.
 void ClampIndices(CampaignRecord& r) {
     r.nation = std::clamp(r.nation, 0, kFrontEndNationCount - 1);
@@ -181,11 +173,19 @@ void ResetCampaignRecord(CampaignRecord& record) { record = CampaignRecord{}; }
 void ReleaseCampaignContents(CampaignRecord& record) {
     FreeUnitTree(record.unitTree);
     record.unitTree = nullptr;
-    FreeHistory(record.history);
+    FreeCampaignHistory(record.history);
     record.history = nullptr;
 }
 
 void InitCampaignHistoryEntry(CampaignHistoryEntry& entry) { entry = CampaignHistoryEntry{}; }
+
+void FreeCampaignHistory(CampaignHistoryEntry* entry) {
+    while (entry) {
+        CampaignHistoryEntry* next = entry->next;
+        delete entry;
+        entry = next;
+    }
+}
 
 void PushHistoryEntry(CampaignRecord& record, CampaignHistoryEntry* entry) {
     entry->next = record.history;

@@ -76,6 +76,7 @@ void ResetCampaignRecord(CampaignRecord& record);
 void ReleaseCampaignContents(CampaignRecord& record);
 
 void InitCampaignHistoryEntry(CampaignHistoryEntry& entry);
+void FreeCampaignHistory(CampaignHistoryEntry* entry);
 void PushHistoryEntry(CampaignRecord& record, CampaignHistoryEntry* entry);
 int CountHistoryEntries(const CampaignRecord& record);
 

@@ -51,6 +51,10 @@ char DesignationSizeDigit(std::string_view d) { return d.size() < 4 ? '\0' : d[3
 
 bool IsPlatoonDesignation(std::string_view d) { return DesignationLetter(d) == 'P'; }
 
+bool IsHqPlatoon(const UnitNode* node) {
+    return node && IsPlatoonDesignation(node->designation) && DesignationSizeDigit(node->designation) == '4';
+}
+
 bool IsNeverBuilt(std::string_view d) { return d.size() >= 7 && d.substr(4, 3) == "999"; }
 
 bool IsDateInWindow(int32_t date, int32_t from, int32_t to) { return date >= from && date <= to + 31; }

@@ -72,6 +72,8 @@ char DesignationLetter(std::string_view designation);
 int DesignationNation(std::string_view designation);
 char DesignationSizeDigit(std::string_view designation);
 bool IsPlatoonDesignation(std::string_view designation);
+// A headquarters platoon: 'P' with size digit '4'.
+bool IsHqPlatoon(const UnitNode* node);
 // Positions 5 to 7 hold "999": never built, never offered.
 bool IsNeverBuilt(std::string_view designation);
 

@@ -129,10 +129,6 @@ bool IsAttachedPlatoon(const UnitNode* node) {
     return node && IsPlatoonDesignation(node->designation) && DesignationSizeDigit(node->designation) == '3';
 }
 
-bool IsHqPlatoon(const UnitNode* node) {
-    return node && IsPlatoonDesignation(node->designation) && DesignationSizeDigit(node->designation) == '4';
-}
-
 bool IsSelectableForce(const UnitNode* node) {
     if (!node) return false;
     if (IsPlatoonDesignation(node->designation)) {

@@ -48,7 +48,6 @@ bool IsSelectableForce(const UnitNode* node);
 // The sum over the direct children of cost x strength.
 int32_t SumChildCost(const UnitNode* node);
 bool IsAttachedPlatoon(const UnitNode* node);  // 'P' with size digit '3'
-bool IsHqPlatoon(const UnitNode* node);        // 'P' with size digit '4'
 
 // The passes (exposed for tests).
 void RunSelectionPass(UnitNode* tree, int percent, int32_t needs[kRoleCount]);
