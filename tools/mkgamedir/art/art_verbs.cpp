@@ -1,5 +1,7 @@
 #include "tools/mkgamedir/art/art_verbs.h"
 
+#include <set>
+
 #include "platform/core/game_files.h"
 #include "tools/mkgamedir/art/bmp_writer.h"
 #include "tools/mkgamedir/art/picture_recipe.h"
@@ -15,6 +17,19 @@ bool Write(const std::string& outDir, const std::string& target, const std::stri
 
 }  // namespace
 
+std::vector<std::pair<std::string, int>> SheetMembers(const std::string& name) {
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    for (std::size_t at = name.size(); at-- > start + 1;) {
+        const char digit = name[at - 1], d = name[at];
+        if ((d != 'd' && d != 'D') || (digit != '2' && digit != '3')) continue;
+        auto with = [&](char c) { return name.substr(0, at - 1) + c + name.substr(at); };
+        if (digit == '2') return {{name, 1}, {with('1'), 2}};
+        return {{name, 1}, {with('4'), 2}, {with('5'), 4}};
+    }
+    return {};
+}
+
 void AddArtVerbs(demogen::BuildOptions& options) {
     options.extraVerbs["picture"] = [](const demogen::ManifestEntry& e, const std::string& sourceDir,
                                        const std::string& outDir, std::string* error) {
@@ -22,6 +37,22 @@ void AddArtVerbs(demogen::BuildOptions& options) {
         std::string bytes;
         return DrawPictureRecipe(sourceDir + "/" + e.source, image, error) &&
                EncodeBmp8(image, true, bytes, error) && Write(outDir, e.target, bytes, error);
+    };
+    options.extraVerbs["sheet"] = [](const demogen::ManifestEntry& e, const std::string& sourceDir,
+                                     const std::string& outDir, std::string* error) {
+        const auto members = SheetMembers(e.target);
+        if (members.empty()) {
+            if (error) *error = e.target + ": a sheet's name holds \"2d\" or \"3d\"";
+            return false;
+        }
+        QImage image;
+        if (!DrawPictureRecipe(sourceDir + "/" + e.source, image, error)) return false;
+        for (const auto& [name, factor] : members) {
+            std::string bytes;
+            const QImage member = factor == 1 ? image : NearestReduced(image, factor);
+            if (!EncodeBmp8(member, true, bytes, error) || !Write(outDir, name, bytes, error)) return false;
+        }
+        return true;
     };
     options.extraVerbs["wave"] = [](const demogen::ManifestEntry& e, const std::string& sourceDir,
                                     const std::string& outDir, std::string* error) {
@@ -32,6 +63,24 @@ void AddArtVerbs(demogen::BuildOptions& options) {
         }
         return RenderWaveRecipe(recipe, bytes, error) && Write(outDir, e.target, bytes, error);
     };
+}
+
+}  // namespace demoart
+
+namespace demoart {
+
+bool BuildManifestArt(const std::string& sourceDir, const std::string& manifest, const std::string& outDir,
+                      std::string* error) {
+    std::vector<demogen::ManifestEntry> entries;
+    if (!demogen::ReadManifest(sourceDir + "/" + manifest, entries, error)) return false;
+    std::set<std::string> targets;
+    for (const auto& e : entries) targets.insert(e.target);
+    demogen::BuildOptions options;
+    options.sourceDir = sourceDir;
+    options.outDir = outDir;
+    AddArtVerbs(options);
+    options.filter = [targets](const std::string& target) { return targets.count(target) > 0; };
+    return demogen::BuildGameFolder(options, error);
 }
 
 }  // namespace demoart

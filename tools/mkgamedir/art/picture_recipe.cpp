@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <algorithm>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace {
 struct Context {
     QImage& image;
     std::string* error;
+    std::optional<QColor> key;
 };
 
 bool Fail(std::string* error, const std::string& what) {
@@ -105,6 +107,57 @@ bool Command(const std::string& where, const std::string& verb, const std::vecto
             auto mix = [&](int a, int b) { return a + (b - a) * band / 15; };
             p.fillRect(n[0], top, n[2], bottom - top, QColor(mix(n[4], n[7]), mix(n[5], n[8]), mix(n[6], n[9])));
         }
+    } else if (verb == "hexrow") {
+        if (!need(9)) return false;
+        p.setPen(Qt::NoPen);
+        p.setBrush(Rgb(n, 6));
+        const int w = n[2], h = n[3], inset = n[5];
+        for (int k = 0; k < n[4]; ++k) {
+            const int x = n[0] + k * w, y = n[1];
+            // Corners on pixel centres, the right and bottom ones inside.
+            p.drawPolygon(QPolygon({QPoint(x + inset, y), QPoint(x + w - 1 - inset, y), QPoint(x + w - 1, y + h / 2),
+                                    QPoint(x + w - 1 - inset, y + h - 1), QPoint(x + inset, y + h - 1),
+                                    QPoint(x, y + h / 2)}));
+        }
+    } else if (verb == "line") {
+        if (!need(8)) return false;
+        QPen pen(Rgb(n, 5));
+        pen.setWidth(std::max(1, n[4]));
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        p.drawLine(n[0], n[1], n[2], n[3]);
+    } else if (verb == "dots") {
+        if (!need(7)) return false;
+        const QRgb colour = Rgb(n, 4).rgb();
+        const QRect area = QRect(n[0], n[1], n[2], n[3]).intersected(c.image.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if ((x + y) % 2 == 0) c.image.setPixel(x, y, colour);
+    } else if (verb == "key") {
+        if (!need(3)) return false;
+        c.key = Rgb(n, 0);
+        c.image.fill(*c.key);
+    } else if (verb == "cells") {
+        if (!need(5) || n[0] <= 0 || n[1] <= 0) return Fail(c.error, where + ": cells W H R G B [N ...]");
+        const int w = n[0], h = n[1], columns = c.image.width() / w, rows = c.image.height() / h;
+        std::vector<int> chosen(n.begin() + 5, n.end());
+        if (chosen.empty())
+            for (int k = 0; k < columns * rows; ++k) chosen.push_back(k);
+        QFont font = LabelFont("DejaVu Sans", std::clamp(std::min(h / 2, w / 3), 6, 24), false);
+        p.setFont(font);
+        const QFontMetrics m(font);
+        const QColor col = Rgb(n, 2);
+        for (int k : chosen) {
+            if (k < 0 || columns == 0 || k >= columns * rows) return Fail(c.error, where + ": no cell " + std::to_string(k));
+            const int x = (k % columns) * w, y = (k / columns) * h;
+            p.fillRect(x, y, w, 1, col);
+            p.fillRect(x, y + h - 1, w, 1, col);
+            p.fillRect(x, y, 1, h, col);
+            p.fillRect(x + w - 1, y, 1, h, col);
+            p.setPen(col);
+            const QString label = QString::number(k);
+            p.drawText(QPoint(x + (w - m.horizontalAdvance(label)) / 2, y + (h - m.height()) / 2 + m.ascent()), label);
+        }
     } else if (verb == "text") {
         if (!need(6)) return false;
         bool bold = false;
@@ -182,10 +235,22 @@ bool Run(const std::string& path, Context& c, int depth) {
 
 bool DrawPictureRecipe(const std::string& recipePath, QImage& image, std::string* error) {
     image = QImage();
-    Context c{image, error};
+    Context c{image, error, std::nullopt};
     if (!Run(recipePath, c, 0)) return false;
     if (image.isNull()) return Fail(error, recipePath + ": no \"size\"");
+    if (c.key) image.setPixel(0, 0, c.key->rgb());
     return true;
+}
+
+QImage NearestReduced(const QImage& image, int factor) {
+    const QImage in = image.convertToFormat(QImage::Format_RGB32);
+    QImage out(std::max(1, in.width() / factor), std::max(1, in.height() / factor), QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        const QRgb* from = reinterpret_cast<const QRgb*>(in.constScanLine(y * factor));
+        QRgb* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) to[x] = from[x * factor];
+    }
+    return out;
 }
 
 }  // namespace demoart

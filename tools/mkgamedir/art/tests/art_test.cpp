@@ -115,3 +115,124 @@ TEST(DemoArt, RefusesBadRecipesAndTooManyColours) {
     EXPECT_FALSE(demoart::RenderWaveRecipe("# nothing\n", wave, &error));
     EXPECT_FALSE(demoart::RenderWaveRecipe("hum 10 440\n", wave, &error));
 }
+
+TEST(DemoArt, SheetsWriteTheirReducedMembersByNearestSampling) {
+    App();
+    using Members = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(demoart::SheetMembers("Roads2d.bmp"), (Members{{"Roads2d.bmp", 1}, {"Roads1d.bmp", 2}}));
+    EXPECT_EQ(demoart::SheetMembers("bases3d09.bmp"),
+              (Members{{"bases3d09.bmp", 1}, {"bases4d09.bmp", 2}, {"bases5d09.bmp", 4}}));
+    EXPECT_EQ(demoart::SheetMembers("icons3D.bmp"),
+              (Members{{"icons3D.bmp", 1}, {"icons4D.bmp", 2}, {"icons5D.bmp", 4}}));
+    EXPECT_TRUE(demoart::SheetMembers("Water.bmp").empty());
+
+    ScopedTempDir src, out;
+    // A keyed 8 x 8 sheet of four 4 x 4 cells; the cell frames are drawn over
+    // the key, and the key comes back at (0, 0).
+    src.Write("tiles.txt",
+              "size 8 8\n"
+              "key 255 0 255\n"
+              "rect 4 0 4 4 0 0 200\n"
+              "dots 0 4 4 4 0 200 0\n"
+              "cells 4 4 250 250 250 3\n");
+    src.Write("MANIFEST", "sheet tiles.txt Tiles3d.bmp\nsheet tiles.txt Flat2d.bmp\n");
+    demogen::BuildOptions options;
+    options.sourceDir = src.path();
+    options.outDir = out.path();
+    demoart::AddArtVerbs(options);
+    std::string error;
+    ASSERT_TRUE(demogen::BuildGameFolder(options, &error)) << error;
+    EXPECT_EQ(Identify(out / "Tiles3d.bmp").substr(0, 9), "BMP3 8 8 ");
+    EXPECT_EQ(Identify(out / "Tiles4d.bmp").substr(0, 9), "BMP3 4 4 ");
+    EXPECT_EQ(Identify(out / "Tiles5d.bmp").substr(0, 9), "BMP3 2 2 ");
+    EXPECT_EQ(Identify(out / "Flat1d.bmp").substr(0, 9), "BMP3 4 4 ");
+    const std::string full = ImageMagickPixels(out / "Tiles3d.bmp");
+    for (const char* expected : {"0,0: (255,0,255)", "1,0: (255,0,255)", "4,0: (0,0,200)", "0,4: (0,200,0)",
+                                 "1,4: (255,0,255)", "4,4: (250,250,250)", "7,7: (250,250,250)", "1,5: (0,200,0)"})
+        EXPECT_NE(full.find(expected), std::string::npos) << expected << "\n" << full;
+    // pixel (x, y) of a member is (f x, f y) of the full sheet
+    const std::string half = ImageMagickPixels(out / "Tiles4d.bmp");
+    for (const char* expected : {"0,0: (255,0,255)", "2,0: (0,0,200)", "0,2: (0,200,0)", "2,2: (250,250,250)"})
+        EXPECT_NE(half.find(expected), std::string::npos) << expected << "\n" << half;
+    const std::string quarter = ImageMagickPixels(out / "Tiles5d.bmp");
+    for (const char* expected : {"0,0: (255,0,255)", "1,0: (0,0,200)", "0,1: (0,200,0)", "1,1: (250,250,250)"})
+        EXPECT_NE(quarter.find(expected), std::string::npos) << expected << "\n" << quarter;
+
+    src.Write("MANIFEST", "sheet tiles.txt Water.bmp\n");
+    EXPECT_FALSE(demogen::BuildGameFolder(options, &error));
+    EXPECT_NE(error.find("\"2d\" or \"3d\""), std::string::npos) << error;
+    src.Write("bad.txt", "size 8 8\ncells 4 4 1 2 3 4\n");
+    QImage image;
+    EXPECT_FALSE(demoart::DrawPictureRecipe(src / "bad.txt", image, &error));
+    EXPECT_NE(error.find("no cell 4"), std::string::npos) << error;
+}
+
+namespace {
+
+// Width and height from a BMP file's info header; (0, 0) when unreadable.
+std::pair<int, int> BmpSize(const std::string& bytes) {
+    if (bytes.size() < 26 || bytes.compare(0, 2, "BM") != 0) return {0, 0};
+    auto at = [&](std::size_t i) {
+        return int(uint8_t(bytes[i])) | int(uint8_t(bytes[i + 1])) << 8 | int(uint8_t(bytes[i + 2])) << 16 |
+               int(uint8_t(bytes[i + 3])) << 24;
+    };
+    return {at(18), at(22)};
+}
+
+}  // namespace
+
+TEST(DemoArt, TheMapArtHasEverySheetAtItsSize) {
+    App();
+    ScopedTempDir out;
+    std::string error;
+    ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "mapview.manifest",
+                                          out.path(), &error))
+        << error;
+    const struct {
+        std::vector<std::string> names;
+        int w, h;
+    } groups[] = {
+        {{"Icons2d", "Icons1d"}, 384, 960},
+        {{"Roads2d", "Paths2d", "Rail2d", "Unpaved2d"}, 216, 330},
+        {{"Terrain2d", "NWE-Terrain2d"}, 696, 990},
+        {{"Sides2d"}, 294, 540},
+        {{"Brown2d", "Green2d", "Mud2d", "Snow2d"}, 228, 448},
+        {{"Brown3d", "Green3d", "Mud3d", "Snow3d"}, 1200, 1612},
+        {{"Edges2d", "SnowEdges2d", "GrassEdges2d", "MudGrassEdges2d", "ShoreEdge2d", "SnowShoreEdge2d",
+          "ShallowEdge2d"},
+         211, 60},
+        {{"Edges3d", "MudEdges3d", "SnowEdges3d", "WadiEdges3d", "MudWadiEdges3d", "GrassEdges3d", "MudGrassEdges3d",
+          "ShoreEdge3d", "SnowShoreEdge3d", "ShallowEdge3d"},
+         690, 175},
+        {{"Water3d", "Frozen3d"}, 1200, 172},
+        {{"Terrain3d", "SnowTerrain3d"}, 1200, 1625},
+        {{"GreenTrees3d", "BrownTrees3d", "BarrenTrees3d", "SnowTrees3d"}, 1200, 1500},
+        {{"Paddies3d"}, 1200, 625},
+        {{"Sides3d", "MudSides3d", "SnowSides3d"}, 1260, 2100},
+        {{"Roads3d", "MudPavedRoads3d", "SnowPaved3d", "Unpaved3d", "MudRoads3d", "SnowUnpaved3d", "Paths3d",
+          "SnowPaths3d", "Railroad3d", "MudRailroad3d", "SnowRailroad3d"},
+         984, 946},
+        {{"Gullies3d", "MudGullies3d", "SnowGullies3d", "Streams3d", "SnowStreams3d", "Rivers3d", "SnowRivers3d",
+          "SandDune3d", "MudSandDune3d"},
+         240, 360},
+        {{"Blocked3d", "BarrenBlocked3d", "SnowBlocked3d"}, 324, 576},
+        {{"Bridges3d", "FrozenBridges3d", "SnowBridges3d", "SnFrBridges3d"}, 600, 496},
+        {{"Fords3d"}, 192, 336},
+        {{"icons3d"}, 1536, 384},
+        {{"bases3d09", "bases3d10"}, 640, 128},
+        {{"icons1d09", "icons1d10"}, 384, 576},
+    };
+    for (const auto& g : groups) {
+        for (const std::string& name : g.names) {
+            // the full-size member, and the reduced members of the sheets
+            std::vector<std::pair<std::string, int>> members = demoart::SheetMembers(name + ".bmp");
+            if (name.rfind("Icons", 0) == 0 || name.rfind("NWE-", 0) == 0 || name.rfind("icons1d", 0) == 0)
+                members = {{name + ".bmp", 1}};
+            for (const auto& [file, factor] : members) {
+                EXPECT_EQ(BmpSize(out.Read(file)), (std::pair<int, int>{g.w / factor, g.h / factor})) << file;
+            }
+        }
+    }
+    // the colour key is the top-left pixel of each sheet
+    EXPECT_NE(ImageMagickPixels(out / "Roads1d.bmp").find("0,0: (255,0,255)"), std::string::npos);
+}
