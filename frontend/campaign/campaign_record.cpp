@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "frontend/campaign/campaign_state.h"
 #include "frontend/common/campaign_tables.h"
 #include "frontend/common/game_text_file.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/text_lines.h"
 #include "platform/core/game_files.h"

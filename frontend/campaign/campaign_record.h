@@ -1,7 +1,6 @@
 #pragma once
-// The campaign record: all state of one campaign, the current campaign
-// g_campaign (read by the battle generator in every generation; empty while
-// no campaign is loaded), and the dynamic campaign's save file ".ccd" with
+// The campaign record: all state of one campaign (the current one, g_campaign,
+// is in campaign_state.h), and the dynamic campaign's save file ".ccd" with
 // its backup ".ccx". Every file of a campaign is named after its commander
 // and lives in the current folder.
 #include <cstdint>
@@ -66,9 +65,6 @@ struct CampaignRecord {
     UnitNode* unitTree = nullptr;
     CampaignHistoryEntry* history = nullptr;  // newest first
 };
-
-extern CampaignRecord g_campaign;
-extern CampaignRecord g_campaignSummary;
 
 // Every field to its empty value; the tree and the history are dropped, not freed.
 void ResetCampaignRecord(CampaignRecord& record);

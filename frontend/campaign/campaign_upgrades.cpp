@@ -1,6 +1,7 @@
 #include "frontend/campaign/campaign_upgrades.h"
 
 #include "frontend/campaign/campaign_roster.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/oob_builder.h"
 
 namespace frontend {

@@ -1,5 +1,7 @@
 #include "frontend/campaign/command_levels.h"
 
+#include "frontend/campaign/campaign_state.h"
+
 namespace frontend {
 
 int32_t g_newCampaignLevel = 1;

@@ -4,9 +4,8 @@
 
 namespace frontend {
 
-// The level the new-campaign screen offers; the random map settings screen
-// shows and steps the same value.
-extern int32_t g_newCampaignLevel;
+// The level the new-campaign screen offers is g_newCampaignLevel
+// (campaign_state.h).
 
 // 1 "Battalion", 2 "Regiment", 3 "Brigade", 4 "Division", 5 "Corps", any other "".
 const char* CommandLevelName(int level);

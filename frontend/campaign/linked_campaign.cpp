@@ -6,6 +6,7 @@
 #include "frontend/campaign/campaign_roster.h"
 #include "frontend/common/campaign_tables.h"
 #include "frontend/common/game_text_file.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/text_lines.h"
 #include "gamedata/scrambler.h"

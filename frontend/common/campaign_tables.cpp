@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/random_numbers.h"
 #include "platform/core/text_reader.h"
 #include "platform/core/text_writer.h"

@@ -62,8 +62,6 @@ struct GroundTables {
     int32_t thresholds[kGroundRows][12] = {};
     char codes[kGroundRows][4] = {};  // ground, trees, fields, water
 };
-extern WeatherTables g_weatherTable;
-extern GroundTables g_groundTable;
 
 // The four condition letters of the battle (trees, ground, water, fields)
 // and its visibility in hexes.
@@ -71,13 +69,13 @@ struct BattleConditions {
     char trees = 0, ground = 0, water = 0, fields = 0;
     int32_t visibility = 0;
 };
-extern BattleConditions g_battleConditions;
 void ClearBattleConditions();
 
 // Fills both tables from "weather.dat" (or "prefix-weather.dat", one region,
 // read without skipping). 1 when both parts were read; 0 when the file is
 // missing or ends early (the tables keep what was read) and when the region
 // index is not 0-2 without a prefix (then nothing is read and error says so).
+// (The tables and the conditions are in generation_inputs.h.)
 int ReadWeatherTables(const std::string& prefix, int region, std::string* error = nullptr);
 
 struct WeatherPick {

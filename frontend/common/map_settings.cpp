@@ -1,6 +1,7 @@
 #include "frontend/common/map_settings.h"
 
 #include "frontend/common/game_text_file.h"
+#include "frontend/common/generation_inputs.h"
 #include "platform/core/text_reader.h"
 
 namespace frontend {

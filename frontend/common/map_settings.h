@@ -4,6 +4,8 @@
 // large water switches. The battle generator screen loads them from a line of
 // "Map Description.dat"; the random map settings screen sets them by hand.
 // The map size is MapDimensions (the battle's size, or the screen's counters).
+// The current values, g_randomMapSettings and g_mapDimensions, are in
+// generation_inputs.h.
 #include <cstdint>
 #include <string>
 
@@ -14,7 +16,6 @@ struct MapDimensions {
     int16_t width = 20, height = 14;
     int32_t cellCount = 0;
 };
-extern MapDimensions g_mapDimensions;
 
 struct RandomMapSettings {
     int32_t theatre = -1;  // written to the map header; -1 in every generated map
@@ -38,8 +39,6 @@ struct RandomMapSettings {
     // none for 12, 24 and numbers outside.
     int8_t* DescriptionSetting(int n);
 };
-
-extern RandomMapSettings g_randomMapSettings;
 
 // 2 when "Map Description.dat" is missing or has at least n lines, 0 when it
 // has fewer.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/random_numbers.h"
 #include "gamedata/build_key.h"

@@ -21,14 +21,8 @@
 
 namespace frontend {
 
-// One d100 per size digit 1 to 5, shared by the weighted alternatives of a
-// generation (50 each at start).
-extern int32_t g_alternativeRolls[5];
-// The last number drawn by a '$' or '@' marker, repeated by '#'.
-extern int32_t g_lastUnitNumber;
-// Set while the campaign's organization picker lists candidates: no numbers
-// are drawn for names.
-extern bool g_orgPickerActive;
+// Its state (g_alternativeRolls, g_lastUnitNumber, g_orgPickerActive) is in
+// generation_inputs.h.
 
 // Seeds the random source with the time, finds the organization line whose
 // designation equals the wanted one in the template file of its echelon

@@ -10,6 +10,9 @@ namespace frontend {
 inline constexpr int kTextLineCapacity = 500;
 inline constexpr int kTextLineWidth = 80;
 
+// The buffer's state, program-wide because every screen scrolls the same
+// lines: written by WrapText, read by the screens' text areas, which move
+// g_textScroll and set g_textVisibleLines.
 extern std::array<std::string, kTextLineCapacity> g_textLines;
 extern int g_textLineCount;     // lines in use
 extern int g_textScroll;        // first line shown

@@ -1,5 +1,7 @@
 #include "frontend/common/unit_node.h"
 
+#include "frontend/common/generation_inputs.h"
+
 #include <vector>
 
 namespace frontend {

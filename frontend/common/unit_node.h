@@ -61,8 +61,8 @@ struct UnitTreeDeleter {
     void operator()(UnitNode* node) const { FreeUnitTree(node); }
 };
 
-// The numbers every parsed node takes its unit id from; only grows.
-extern int32_t g_nextUnitId;
+// The next number of g_nextUnitId (generation_inputs.h), which every parsed
+// node takes its unit id from.
 int32_t TakeNextUnitId();
 
 void SetDesignation(UnitNode& node, std::string_view designation);

@@ -4,9 +4,11 @@
 #include <cstdarg>
 #include <vector>
 
-#include "frontend/campaign/campaign_record.h"
-#include "frontend/common/map_settings.h"
+#include "frontend/campaign/campaign_state.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/random_numbers.h"
+#include "frontend/generator/force_selection.h"
+#include "frontend/generator/generator_state.h"
 #include "platform/core/game_files.h"
 #include "platform/core/text_writer.h"
 
@@ -104,6 +106,28 @@ void CloseGeneratorLog() {
 }
 
 bool IsGeneratorLogOpen() { return g_log.open; }
+
+void ResetGeneratorState() {
+    g_weatherTable = {};
+    g_groundTable = {};
+    g_battleConditions = {};
+    g_mapDimensions = {};
+    g_randomMapSettings = {};
+    g_nextUnitId = 0;
+    std::fill(std::begin(g_alternativeRolls), std::end(g_alternativeRolls), 50);
+    g_lastUnitNumber = 1;
+    g_orgPickerActive = false;
+
+    FreeMapCells();
+    g_baseLevel = 0;
+    g_memberSlot = 1;
+    g_generatorOrgType = ORG_ROLE_TANK;
+    g_log = {};
+
+    ResetCampaignRecord(g_campaign);
+    ResetCampaignRecord(g_campaignSummary);
+    g_newCampaignLevel = 1;
+}
 
 void GeneratorLog(const char* format, ...) {
     if (!g_log.open) return;

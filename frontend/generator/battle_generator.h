@@ -6,9 +6,17 @@
 //   ChooseForces(record);                               // force_selection.h
 //   WriteBattleScenario(record, base, ".SCN");           // battle_writers.h
 //   CloseGeneratorLog();
-// The caller sets the battle's conditions (g_battleConditions) and the random
-// map settings before. This file holds the record, the log and the battle
-// parameters drawn from "campaign.pdt" and from chance.
+// Global inputs the caller sets before (generation_inputs.h, campaign_state.h):
+//   g_battleConditions   the four condition letters (PickGroundConditions) and
+//                        the visibility
+//   g_randomMapSettings  ReadMapDescription or the random map settings screen
+//   g_campaign           the current campaign (nation, formation, A/I level,
+//                        date offset); empty for a battle of its own
+//   g_nextUnitId         runs on; a campaign's load sets it
+// The generation itself sets g_mapDimensions (ReadMapSize) and
+// g_alternativeRolls (ChooseForces); its own state is in generator_state.h
+// (ResetGeneratorState for tests). This file holds the record, the log and
+// the battle parameters drawn from "campaign.pdt" and from chance.
 #include <cstdint>
 #include <string>
 

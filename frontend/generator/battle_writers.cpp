@@ -3,12 +3,15 @@
 #include <vector>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/campaign/campaign_state.h"
 #include "frontend/common/game_text_file.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/deployment.h"
 #include "frontend/generator/force_selection.h"
+#include "frontend/generator/generator_state.h"
 #include "frontend/generator/random_map.h"
 #include "platform/core/game_files.h"
 #include "platform/core/text_writer.h"

@@ -39,7 +39,7 @@ int BoatTypeOf(int nation);
 // Boats for the platoons of the attacking side that will be written with
 // one: as many as boat lines, numbered from g_nextUnitId.
 void CreateBoats(BattleGenerator& record, int nation, UnitNode* tree);
-// Numbers the places of reserve-group members; runs on across battles.
-extern int32_t g_memberSlot;
+// (The places of reserve-group members are numbered by g_memberSlot,
+// generator_state.h.)
 
 }  // namespace frontend

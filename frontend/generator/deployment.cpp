@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "frontend/common/game_text_file.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/force_selection.h"
+#include "frontend/generator/generator_state.h"
 #include "frontend/generator/random_map.h"
 #include "gamedata/scrambler.h"
 

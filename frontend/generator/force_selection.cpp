@@ -1,9 +1,12 @@
 #include "frontend/generator/force_selection.h"
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/campaign/campaign_state.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/random_numbers.h"
+#include "frontend/generator/generator_state.h"
 #include "platform/core/text_writer.h"
 
 namespace frontend {

@@ -15,8 +15,8 @@ namespace frontend {
 inline constexpr int ORG_ROLE_TANK = 0;
 inline constexpr int ORG_ROLE_INFANTRY = 2;
 
-// The role digit wanted for the corps the generator picks (0 or 2).
-extern int32_t g_generatorOrgType;
+// The role digit wanted for the corps the generator picks is
+// g_generatorOrgType (generator_state.h).
 
 struct ForceNeeds {
     int32_t side[2][kRoleCount];

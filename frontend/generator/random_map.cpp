@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/battle_writers.h"
+#include "frontend/generator/generator_state.h"
 
 namespace frontend {
 
 std::vector<MapCell> g_mapCells;
 std::vector<MapLabelPosition> g_townLabels;
 std::vector<MapLabelPosition> g_riverLabels;
+int g_baseLevel = 0;
 
 namespace {
-
-int g_baseLevel = 0;
 
 RandomMapSettings& S() { return g_randomMapSettings; }
 int W() { return g_mapDimensions.width; }

@@ -39,10 +39,7 @@ struct MapLabelPosition {
 };
 inline constexpr std::size_t kMaxMapLabels = 200;
 
-// The grid of g_mapDimensions, from AllocateMapCells to FreeMapCells.
-extern std::vector<MapCell> g_mapCells;
-extern std::vector<MapLabelPosition> g_townLabels;   // at most kMaxMapLabels
-extern std::vector<MapLabelPosition> g_riverLabels;  // at most kMaxMapLabels
+// The grid itself (g_mapCells) and the label lists are in generator_state.h.
 
 // Seeds the random source with the time, runs every pass on fresh cells and
 // writes the map file (WriteMapFile). The cells stay allocated (deployment

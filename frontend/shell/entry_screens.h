@@ -4,14 +4,12 @@
 // which chooses what the scenario browser lists.
 #include <cstdint>
 
+#include "frontend/shell/shell_state.h"
 #include "frontend/shell/widgets.h"
 
 namespace frontend {
 
-// Chosen on screen 1 and read by the scenario browser: 1 lists scenario
-// files, 0 the saved battles of the kind; the kind is 'S', 'M', 'E', 'H' or 'C'.
-extern uint8_t g_listScenarios;
-extern char g_scenarioKind;
+// What screen 1 chose, g_listScenarios and g_scenarioKind, is in shell_state.h.
 
 void InitMainMenuScreen();
 void FreeMainMenuScreen();

@@ -1,5 +1,5 @@
 #pragma once
-// The front end's shell: program-wide state, the table of screens, the
+// The front end's shell: the table of screens, the
 // 550 ms timer that performs every screen change, mouse dispatch, the paint
 // path, the command line, the media folder, and the starting of other
 // programs.
@@ -19,6 +19,7 @@
 #include "frontend/shell/bitmap.h"
 #include "frontend/shell/bitmap_font.h"
 #include "frontend/shell/screen_image.h"
+#include "frontend/shell/shell_state.h"
 
 class QWidget;
 
@@ -46,31 +47,11 @@ inline constexpr int kScreenSwitchMilliseconds = 550;
 // The background of the screens' texts (red 0x2C, green 0x27, blue 0x26).
 inline constexpr uint32_t kTextBackgroundColour = 0x26272C;
 
-extern int16_t g_currentScreen;    // SCREEN_NONE before the first switch and after shut-down
-extern int16_t g_requestedScreen;  // what handlers ask for; the timer makes it current
-extern QWidget* g_mainWindow;      // the only window (none before it is created)
-extern int32_t g_screenOriginX, g_screenOriginY;  // the picture's top-left corner in the window
-extern BackBuffer g_backBuffer;
-extern Bitmap g_backdrop;        // the current screen's backdrop, reloaded by each Init
-extern Bitmap g_controlsSheet;   // "controls.bmp"
-extern Bitmap g_controls4Sheet;  // "controls4.bmp"
-extern BitmapFont g_font;        // 16 x 16 cells, advance 8
-extern std::string g_musicFile;  // the music to (re)start
-extern bool g_musicPending;      // start g_musicFile at the next paint
-extern bool g_playIntro;         // play the intro video at the next paint
-// The leader-portrait dialog's own buffer while that dialog is open: the
-// paint path draws the screen into g_backBuffer and then makes it the draw
-// target again.
-extern BackBuffer* g_dialogBackBuffer;
-
-// What the last battle return reported (read by the campaign screens).
+// What the last battle return reported (g_outcomeFlags, shell_state.h).
 inline constexpr int OUTCOME_CAMPAIGN_ENDED = 1;
 inline constexpr int OUTCOME_COMMANDER_LOST = 2;
 inline constexpr int OUTCOME_PROMOTED = 4;
 inline constexpr int OUTCOME_MEDAL = 8;
-extern int g_outcomeFlags;
-extern bool g_largerCommandOffer;
-extern std::string g_medalName;
 
 // The screen contract. Every handler is optional: no Free, no Texts, no Tick
 // (NoTimerAction) are the usual cases. Mouse coordinates are relative to the

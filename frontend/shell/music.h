@@ -13,7 +13,7 @@ struct WavePlayer {
 
 enum class WaveCommand { kStop, kClose };
 
-extern std::unique_ptr<WavePlayer> g_music;  // the background music; none once stopped for good
+// (The background music, g_music, is in shell_state.h.)
 
 // A "waveaudio" player, with a file opened when one is given.
 std::unique_ptr<WavePlayer> CreateWavePlayer(const char* file = nullptr);

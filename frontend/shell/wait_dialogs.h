@@ -15,8 +15,7 @@ inline constexpr int WAIT_DIALOG_LOADING = 147;     // "Loading Main Program, Pl
 // The text of a template, or null for an unknown id.
 const char* WaitDialogText(int templateId);
 
-// The open wait dialog (none when closed).
-extern QPointer<platform::ui::WaitDialog> g_waitDialog;
+// The open wait dialog, g_waitDialog, is in shell_state.h.
 
 // Shows the dialog of a template over the parent (none: the main window),
 // painted at once. One wait dialog is open at a time: a dialog still open is

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/testing/test_folder.h"
 
 using namespace frontend;

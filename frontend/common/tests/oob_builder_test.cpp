@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/testing/test_folder.h"
 
 using namespace frontend;

@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "frontend/campaign/campaign_record.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/battle_writers.h"
 #include "frontend/generator/force_selection.h"
+#include "frontend/generator/generator_state.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "platform/testing/scoped_temp_dir.h"
@@ -67,7 +68,7 @@ void BM_GenerateCorpsBattle(benchmark::State& state) {
         }
     }
     SetGeneratorMessageHandler([](const GeneratorMessage& m) { std::fprintf(stderr, "%s\n", m.text.c_str()); });
-    ResetCampaignRecord(g_campaign);
+    ResetGeneratorState();
     static uint32_t clock = 1;
     SetSeedClock([]() { return clock; });
     const int mission = static_cast<int>(state.range(0));

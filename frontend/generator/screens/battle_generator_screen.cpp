@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frontend/common/campaign_tables.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/common/random_numbers.h"

@@ -26,6 +26,7 @@ struct BattleGeneratorSettings {
     int32_t nation = 1;       // the player's nation, of side 1 (German)
     int32_t enemy = 0;        // of side 0 (Russian)
 };
+// Written by the screen's buttons and Init; read by its Draw and Generate.
 extern BattleGeneratorSettings g_battleSettings;
 
 enum BattleGeneratorButton {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 
+#include "frontend/campaign/campaign_state.h"
 #include "frontend/campaign/command_levels.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/generator/random_map.h"
 #include "frontend/shell/back_buffer.h"

@@ -26,7 +26,8 @@ enum RandomMapButton {
     kRandomMapButtonCount
 };
 
-// The screen's state while it is set up.
+// The screen's state while it is set up (written by its buttons, read by its
+// Draw and Generate).
 struct RandomMapScreenState {
     int16_t width = 40, height = 40;
     int16_t region = 1;  // 1-5

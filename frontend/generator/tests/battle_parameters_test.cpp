@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/campaign/campaign_state.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/battle_generator.h"

@@ -4,8 +4,10 @@
 
 #include <sstream>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/common/testing/test_folder.h"
+#include "frontend/generator/generator_state.h"
 #include "frontend/generator/random_map.h"
 #include "platform/core/text_writer.h"
 

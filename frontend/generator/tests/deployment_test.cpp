@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/force_selection.h"
+#include "frontend/generator/generator_state.h"
 #include "frontend/generator/random_map.h"
 
 using namespace frontend;

@@ -7,6 +7,7 @@
 #include "frontend/campaign/campaign_record.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/testing/test_folder.h"
+#include "frontend/generator/generator_state.h"
 
 using namespace frontend;
 using frontend::testing::CampaignPdt;

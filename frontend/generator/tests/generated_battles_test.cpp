@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <sstream>
 
-#include "frontend/campaign/campaign_record.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/testing/test_folder.h"
 #include "frontend/generator/battle_writers.h"
 #include "frontend/generator/force_selection.h"
+#include "frontend/generator/generator_state.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scenario.h"
 #include "orgedit/available_units.h"
@@ -30,7 +31,7 @@ protected:
                                                       folder.path(), kBuildKeyText, &error))
                 << error;
         }
-        frontend::ResetCampaignRecord(frontend::g_campaign);
+        frontend::ResetGeneratorState();
     }
     TestFolder folder;
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/random_numbers.h"
+#include "frontend/generator/generator_state.h"
 
 using namespace frontend;
 

@@ -2,7 +2,9 @@
 
 #include <QCursor>
 
+#include "frontend/campaign/campaign_state.h"
 #include "frontend/campaign/command_levels.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/generator/screens/tests/screen_fixture.h"
 #include "gamedata/hex_map.h"

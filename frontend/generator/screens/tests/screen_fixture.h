@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "frontend/generator/generator_state.h"
 #include "frontend/generator/screens/generator_screens.h"
 #include "frontend/shell/tests/shell_fixture.h"
 #include "gamedata/build_key.h"
@@ -18,6 +19,7 @@ class GeneratorScreenTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        ResetGeneratorState();
         SetScrambleKeyText(kBuildKeyText);
         const std::string sources = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
         std::string error;
