@@ -1,5 +1,6 @@
 // The demo game folder: what later programs rely on being in it.
 #include <functional>
+#include <set>
 
 #include "gamedata/scenario.h"
 #include "gamedata/tests/test_support.h"
@@ -103,4 +104,62 @@ TEST_F(DemoFolderTest, DemoScenariosReadAndWriteBackStably) {
         ASSERT_TRUE(again.ReadScenario(back, true));
         EXPECT_EQ(Written(again), first);
     }
+}
+
+// The map view's showcase: one desert map with every terrain, hex-side layer
+// and level, and a scenario with every kind of mark the map shows.
+TEST_F(DemoFolderTest, TheDesertShowcaseHoldsEveryTerrainLayerLevelAndMark) {
+    gamedata_testing::BuildDemoFolder(dir_, {"Showcase.map", "Showcase.scn"});
+    CScenario s;
+    platform::TextReader in;
+    ASSERT_TRUE(in.Open("Showcase.scn"));
+    ASSERT_TRUE(s.ReadScenario(in, false));
+    EXPECT_TRUE(s.GetLoadNotes().empty());
+    const CHexMap& map = s.GetMap();
+    EXPECT_EQ(map.GetTheatre(), 2);
+    std::set<int> terrains, levels, layers, flags, nations, stackSizes;
+    bool negativeObjective = false, smoke = false, wrecks = false, light = false, lit = false, pontoon = false,
+         groundWreck = false, damaged = false;
+    std::set<int> markSides;
+    for (int c = 0; c < map.GetColumns(); ++c)
+        for (int r = 0; r < map.GetRows(); ++r) {
+            terrains.insert(map.GetStoredTerrain(c, r));
+            levels.insert(map.GetElevation(c, r));
+            for (int layer = 0; layer < 20; ++layer)
+                if (!map.GetHexSides(c, r, layer).IsEmpty()) layers.insert(layer);
+            const HexMarks& m = *s.GetHexMarks(c, r);
+            for (uint32_t bit = 1; bit <= 0x4000; bit <<= 1)
+                if (m.flags & bit) flags.insert(static_cast<int>(bit));
+            if (m.objectiveValue != 0) nations.insert(m.objectiveNation);
+            negativeObjective |= m.objectiveValue < 0;
+            smoke |= m.smoke != -1;
+            wrecks |= m.wrecks != 0;
+            light |= m.lightSource != -1;
+            lit |= m.lit != -1;
+            pontoon |= m.pontoon.direction.IsValid();
+            groundWreck |= m.groundWreck.kind != -1;
+            damaged |= !m.damagedSides.IsEmpty();
+            if (m.targetMark != 0) markSides.insert(m.targetSide);
+            stackSizes.insert(static_cast<int>(s.GetStack(c, r)->Count()));
+        }
+    EXPECT_EQ(terrains.size(), 28u);
+    EXPECT_EQ(levels.size(), 13u);
+    EXPECT_EQ(layers.size(), 20u);
+    EXPECT_EQ(flags, (std::set<int>{0x1, 0x2, 0x4, 0x8, 0x10, 0x20, 0x80, 0x100, 0x200, 0x400, 0x800, 0x2000, 0x4000}));
+    EXPECT_EQ(nations, (std::set<int>{0, 1, 9}));
+    EXPECT_TRUE(negativeObjective && smoke && wrecks && light && lit && pontoon && groundWreck && damaged);
+    EXPECT_EQ(markSides, (std::set<int>{0, 1}));
+    EXPECT_EQ(*stackSizes.rbegin(), 6);
+    // the compass inside the map, and labels of every size, side and colour
+    EXPECT_TRUE(map.IsInside(map.GetHeaderPairFirst(), map.GetHeaderPairSecond()));
+    std::set<int> sizes, sides, colours;
+    for (const MapLabel& label : map.GetLabels()) {
+        sizes.insert(label.a);
+        sides.insert(label.b);
+        colours.insert(label.c);
+    }
+    EXPECT_EQ(sizes, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(sides, (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(colours, (std::set<int>{0, 1, 2}));
+    EXPECT_TRUE(map.HasBridge(5, 8));
 }
