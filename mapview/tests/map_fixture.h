@@ -11,6 +11,7 @@
 #include "gamedata/hex_map.h"
 #include "mapview/drawing_messages.h"
 #include "mapview/terrain_view.h"
+#include "mapview/testing/flat_sheet.h"
 #include "platform/core/text_reader.h"
 #include "platform/testing/scoped_temp_dir.h"
 
@@ -19,6 +20,7 @@ namespace mapview_testing {
 // A map file of version 3 (all 20 hex-side layers for theatres 3 and 4).
 // terrain and elevation hold one string per row, one letter per column.
 struct MapSpec {
+    MapSpec(std::vector<std::string> rows = {" "}) : terrain(std::move(rows)) {}
     std::vector<std::string> terrain;          // map letters (' ' Open, 'w' Water ...)
     std::vector<std::string> elevation;        // '0'..'9', 'a'.. ; empty: all 0
     std::map<int, std::vector<std::string>> sides;  // layer -> rows of set characters (mask + 32)
@@ -68,8 +70,6 @@ inline std::vector<std::string> Rows(int columns, int rows, char letter = ' ') {
 // A set character of a side mask.
 inline char SideChar(int mask) { return static_cast<char>(mask + 32); }
 
-// A 24-bit BMP of one colour with a key colour (magenta) at (0, 0).
-std::string FlatSheet(int width, int height, platform::gdi::Color body);
 // Writes the sheet into the folder.
 void WriteSheet(const platform::testing::ScopedTempDir& dir, const std::string& name, int width, int height,
                 platform::gdi::Color body);

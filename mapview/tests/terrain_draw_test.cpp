@@ -182,9 +182,10 @@ TEST_F(TerrainDraw, EveryPieceLiesInsideItsSheet) {
         for (int frozen = 0; frozen < 2; ++frozen) {
             ReadMap(map_, spec);
             CreatedView<ScriptedTerrain> v(800, 200, &map_);
-            if (rubble)
+            if (rubble) {
                 for (int c = 0; c < kTerrainCount; ++c)
                     for (int r = 0; r < 3; ++r) v.view.rubble.insert({c, r}), v.view.damagedBridges.insert({c, r});
+            }
             v.view.SetConditions({0, frozen, 0, 0});
             v.recorder.Clear();
             v.view.FullRepaint();
