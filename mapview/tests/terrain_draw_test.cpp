@@ -215,7 +215,9 @@ TEST_F(TerrainDraw, FlatColourOfAnOpenMap) {
     const auto& back = v.view.BackSurface()->Pixels();
     for (int y = 0; y < 150; ++y)
         for (int x = 0; x < 120; ++x)
-            if (x < 7 || y < 14) ASSERT_EQ(back.GetPixel(x, y), platform::gdi::kBlack) << x << "," << y;
+            if (x < 7 || y < 14) {
+                ASSERT_EQ(back.GetPixel(x, y), platform::gdi::kBlack) << x << "," << y;
+            }
     EXPECT_EQ(back.GetPixel(20, 50), Rgb(0, 160, 0));
     EXPECT_EQ(back.GetPixel(60, 100), Rgb(0, 160, 0));
     // The hot-spot square of (0, 0), inside (14, 33)..(38, 57).
