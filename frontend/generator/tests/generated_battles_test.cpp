@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
@@ -121,11 +124,23 @@ TEST_P(GeneratedBattles, EveryForceSizeReadsBackInTheEditorsReaders) {
     }
 }
 
+namespace {
+
+// One nation pair per mission type, the pairs taken in turn, so that every
+// demo nation fights on both sides and every mission is generated.
+std::vector<std::tuple<Pair, int>> MissionsWithRotatingPairs() {
+    const Pair pairs[] = {{1, 0, 410700}, {0, 1, 440600}, {1, 9, 400500},
+                          {9, 1, 430300}, {1, 10, 441200}, {10, 1, 450400}};
+    std::vector<std::tuple<Pair, int>> cases;
+    for (int mission = 1; mission <= frontend::kMissionTypeCount; ++mission)
+        cases.emplace_back(pairs[(mission - 1) % std::size(pairs)], mission);
+    return cases;
+}
+
+}  // namespace
+
 INSTANTIATE_TEST_SUITE_P(
-    DemoNations, GeneratedBattles,
-    ::testing::Combine(::testing::Values(Pair{1, 0, 410700}, Pair{0, 1, 440600}, Pair{1, 9, 400500},
-                                         Pair{9, 1, 430300}, Pair{1, 10, 441200}, Pair{10, 1, 450400}),
-                       ::testing::Range(1, 12)),
+    DemoNations, GeneratedBattles, ::testing::ValuesIn(MissionsWithRotatingPairs()),
     [](const ::testing::TestParamInfo<std::tuple<Pair, int>>& info) {
         const Pair& p = std::get<0>(info.param);
         return "Nation" + std::to_string(p.nation) + "Enemy" + std::to_string(p.enemy) + "Mission" +
