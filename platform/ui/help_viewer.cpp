@@ -1,5 +1,6 @@
 #include "platform/ui/help_viewer.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QUrl>
@@ -22,7 +23,9 @@ QPointer<QTextBrowser> g_browser;
 class HelpViewer : public HelpPresenter {
 public:
     void Present(const HelpRequest& request, QWidget* owner) override {
-        if (request.file.empty() || !GameFileExists(request.file)) {
+        bool resource = request.file.rfind(":/", 0) == 0;
+        if (request.file.empty() || (resource ? !QFile::exists(QString::fromStdString(request.file))
+                                              : !GameFileExists(request.file))) {
             ShowMessageBox("Cannot open the help file " + request.file + ".", kHelpErrorCaption, MessageButtons::kOk,
                            MessageIcon::kWarning, owner);
             return;
@@ -38,7 +41,8 @@ public:
             g_browser = new QTextBrowser(g_window);
             layout->addWidget(g_browser);
         }
-        QUrl url = QUrl::fromLocalFile(QString::fromStdString(ResolveGamePath(request.file)));
+        QUrl url = resource ? QUrl("qrc" + QString::fromStdString(request.file))
+                            : QUrl::fromLocalFile(QString::fromStdString(ResolveGamePath(request.file)));
         if (!request.contents) url.setFragment(QString::fromStdString(Cp1252ToUtf8(request.keyword)));
         g_browser->setSource(url);
         if (request.contents) g_browser->scrollToAnchor(QString());

@@ -1,6 +1,7 @@
 #pragma once
-// The editors' help: one HTML page per program in the game folder, with a
-// section for each dialog, whose anchor name is the dialog's caption. Help
+// The editors' help: one HTML page per program, built into it or in the game
+// folder, with a section for each dialog, whose anchor name is the dialog's
+// caption (<h2><a name="Jump Map">Jump Map</a></h2>). Help
 // opens on the contents (the top of the page) or on a keyword (a caption).
 // Every request goes through one presenter, which tests replace.
 #include <string>
@@ -11,7 +12,8 @@ class QWidget;
 
 namespace platform::ui {
 
-// The help page of the running program (a game-folder name, "vnedit.html").
+// The help page of the running program: a Qt resource (":/vnedit/help.html")
+// or a game-folder name ("vnedit.html").
 void SetHelpFile(std::string_view gameName);
 const std::string& HelpFile();
 

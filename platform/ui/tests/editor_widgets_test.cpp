@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QTextBrowser>
 #include <QToolButton>
 
 #include "platform/testing/scoped_temp_dir.h"
@@ -143,8 +144,16 @@ TEST(Help, ViewerShowsTheSectionOfTheCaptionOrTellsThatThePageIsMissing) {
     ASSERT_NE(HelpViewerWindow(), nullptr);
     EXPECT_TRUE(HelpViewerWindow()->isVisible());
     EXPECT_EQ(HelpViewerAnchor(), "Jump Map");
+    auto shownText = [] { return HelpViewerWindow()->findChild<QTextBrowser*>()->toPlainText(); };
+    EXPECT_TRUE(shownText().contains("Jumps."));
     ShowHelpContents(&owner);
     EXPECT_EQ(HelpViewerAnchor(), "");
+
+    // A page built into the program.
+    SetHelpFile(":/test/help_page.html");
+    ShowHelpKeyword("Morale Dialog", &owner);
+    EXPECT_EQ(HelpViewerAnchor(), "Morale Dialog");
+    EXPECT_TRUE(shownText().contains("Choose a morale value."));
 
     ScriptedMessageBoxes boxes;
     ScopedMessageBoxPresenter scope(boxes);
