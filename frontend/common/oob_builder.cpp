@@ -216,19 +216,6 @@ int ParseTemplateLine(UnitNode& node, const std::string& line, const char* varie
     return 1;
 }
 
-// The formation's own line: the first (cleaned) line that contains its
-// designation; for a platoon the first that begins with it.
-bool FindTemplateLine(GameTextFile& file, const std::string& designation) {
-    std::string raw;
-    bool platoon = IsPlatoonDesignation(designation);
-    while (file.ReadLine(raw)) {
-        std::string line = CleanTemplateLine(raw);
-        if (platoon ? line.compare(0, designation.size(), designation) == 0
-                    : line.find(designation) != std::string::npos)
-            return true;
-    }
-    return false;
-}
 
 uint64_t g_platoonCacheScope = 0;
 
@@ -344,6 +331,18 @@ std::string ExpandNameMarkers(const UnitNode& node, const std::string& rest) {
         return chosen + rest.substr(1);
     }
     return rest;
+}
+
+bool FindTemplateLine(GameTextFile& file, const std::string& designation) {
+    std::string raw;
+    bool platoon = IsPlatoonDesignation(designation);
+    while (file.ReadLine(raw)) {
+        std::string line = CleanTemplateLine(raw);
+        if (platoon ? line.compare(0, designation.size(), designation) == 0
+                    : line.find(designation) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 int ParseOrganizationLine(UnitNode& node, const std::string& line) {

@@ -49,6 +49,9 @@ void LoadPlatoonRecord(UnitNode& node, const std::string& designation);
 bool PlatoonTypeExists(int type);
 
 bool OpenEchelonTemplate(GameTextFile& file, int nation, int sizeCode);
+// Moves to the formation's own line: the first (cleaned) line that contains
+// its designation; for a platoon the first that begins with it.
+bool FindTemplateLine(GameTextFile& file, const std::string& designation);
 // Platoons: the catalogue; others: the template file of the size digit.
 bool OpenTemplateFor(GameTextFile& file, const std::string& designation);
 // The corps (size code 5, letter 'K') of the nation valid at the date with
