@@ -69,8 +69,10 @@ void InitBattleAftermath(BattleAftermath& m, CampaignRecord& record, const std::
         m.mapName = base + ".map";
         m.scoreRatio = b <= 0 ? static_cast<float>(a + 2) : static_cast<float>(a) / static_cast<float>(b);
     }
-    if (!platform::GameFileExists(m.battleFileName)) return;
     if (!LoadCampaignSave(record, m.saveName)) return;
+    m.saveLoaded = true;
+    // A return whose battle file is gone was processed before.
+    if (!platform::GameFileExists(m.battleFileName)) return;
     if (!m.linked) record.campaignPoints += a;
     m.valid = true;
 }

@@ -32,6 +32,7 @@ struct BattleAftermath {
     // Set when the return can be processed: the save loaded and the battle
     // file exists. A second return with the same file finds it gone.
     bool valid = false;
+    bool saveLoaded = false;
 };
 
 // Loads the campaign named by the base path into the record. b = 0 is a

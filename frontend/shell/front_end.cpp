@@ -231,7 +231,11 @@ void HandleBattleReturn(const FrontEndCommandLine& commandLine) {
         return;
     }
     BattleReturnResult r = handler(commandLine.basePath, commandLine.a, commandLine.b);
-    if (r.campaignEnded || r.commanderLost) {
+    // The offer stands whatever else the battle brought.
+    g_largerCommandOffer = r.largerCommandOffer;
+    if (r.noCampaign) {
+        g_requestedScreen = SCREEN_MAIN_MENU;
+    } else if (r.campaignEnded || r.commanderLost) {
         if (r.campaignEnded) g_outcomeFlags |= OUTCOME_CAMPAIGN_ENDED;
         if (r.commanderLost) g_outcomeFlags |= OUTCOME_COMMANDER_LOST;
         g_requestedScreen = SCREEN_BATTLE_OUTCOME;
@@ -239,7 +243,6 @@ void HandleBattleReturn(const FrontEndCommandLine& commandLine) {
         g_musicFile = GetCdPath() + "pbackg" + std::to_string(r.nation) + ".wav";
         if (r.promoted) g_outcomeFlags |= OUTCOME_PROMOTED;
         if (r.medal) g_outcomeFlags |= OUTCOME_MEDAL;
-        g_largerCommandOffer = r.largerCommandOffer;
         g_medalName = r.medalName;
         g_musicPending = true;
         g_requestedScreen = SCREEN_BATTLE_OUTCOME;

@@ -121,6 +121,7 @@ struct BattleReturnResult {
     bool largerCommandOffer = false;
     std::string medalName;
     int nation = 0;  // the campaign's nation (for its "pbackg" music)
+    bool noCampaign = false;  // no campaign could be read: back to the main menu
 };
 using BattleReturnHandler = std::function<BattleReturnResult(const std::string& basePath, int a, int b)>;
 

@@ -203,6 +203,12 @@ TEST_F(ShellTest, BattleReturnChoosesTheFirstScreenAndTheMusic) {
         {result(false, true, true, false, false), SCREEN_BATTLE_OUTCOME, OUTCOME_COMMANDER_LOST, false},
         {result(false, false, true, false, true), SCREEN_BATTLE_OUTCOME, OUTCOME_PROMOTED, true},
         {result(false, false, false, true, false), SCREEN_BATTLE_OUTCOME, OUTCOME_MEDAL, true},
+        {[&] {
+             BattleReturnResult r = result(false, false, true, false, false);
+             r.noCampaign = true;
+             return r;
+         }(),
+         SCREEN_MAIN_MENU, 0, false},
     };
     for (const auto& c : cases) {
         std::string gotPath;
@@ -226,7 +232,8 @@ TEST_F(ShellTest, BattleReturnChoosesTheFirstScreenAndTheMusic) {
         EXPECT_EQ(g_outcomeFlags, c.flags);
         EXPECT_EQ(g_musicPending, c.music);
         EXPECT_EQ(g_musicFile, c.music ? "/media/cd/pbackg9.wav" : "xbackg1.wav");
-        EXPECT_EQ(g_largerCommandOffer, c.music && c.result.largerCommandOffer);
+        // The offer stands alone too.
+        EXPECT_EQ(g_largerCommandOffer, c.result.largerCommandOffer);
         if (c.result.medal) {
             EXPECT_EQ(g_medalName, "Victoria Cross");
         }
