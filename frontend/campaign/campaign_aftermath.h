@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frontend/campaign/campaign_record.h"
+#include "frontend/campaign/campaign_state.h"
 
 namespace frontend {
 
@@ -55,8 +56,7 @@ void AwardDecoration(BattleAftermath& aftermath, CampaignRecord& record, float r
 // The rank of "campaign.pdt" section 3 for the points; 0 when the points
 // reach no row's successor.
 int32_t RankForPoints(int32_t points);
-// Campaign-point thresholds of command levels 1 to 6.
-extern int32_t g_levelPointThresholds[6];
+// Back to the defaults of g_levelPointThresholds (campaign_state.h).
 void ResetLevelPointThresholds();
 int32_t CommandLevelForPoints(int32_t points);
 

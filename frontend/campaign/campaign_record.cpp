@@ -16,6 +16,7 @@ namespace frontend {
 
 CampaignRecord g_campaign;
 CampaignRecord g_campaignSummary;
+BriefingMarker g_briefingMarker;
 
 namespace {
 

@@ -9,7 +9,7 @@
 namespace frontend {
 
 bool g_rosterWithHq = true;
-int32_t g_moraleThresholds[kLastThresholdMorale - kFirstThresholdMorale + 1] = {12, 25, 50, 100, 200, 400, 800};
+int32_t g_moraleThresholds[7] = {12, 25, 50, 100, 200, 400, 800};
 
 namespace {
 

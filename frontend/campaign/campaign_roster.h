@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/campaign/campaign_state.h"
 #include "frontend/common/unit_node.h"
 
 namespace frontend {
@@ -37,14 +38,9 @@ struct CampaignRoster {
     int32_t hqUnitId = 0;
 };
 
-// While false, a roster leaves out headquarters platoons and childless
-// selected nodes (the linked battle's replacements and the upgrades).
-extern bool g_rosterWithHq;
-
-// Experience points that raise morale m to m + 1, m = 2 to 8.
+// The morale steps of g_moraleThresholds (campaign_state.h).
 inline constexpr int kFirstThresholdMorale = 2;
 inline constexpr int kLastThresholdMorale = 8;
-extern int32_t g_moraleThresholds[kLastThresholdMorale - kFirstThresholdMorale + 1];
 void ResetMoraleThresholds();
 
 void BuildRoster(CampaignRoster& roster, UnitNode* tree, int32_t mode);

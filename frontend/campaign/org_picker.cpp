@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frontend/common/game_text_file.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/unit_node.h"

@@ -5,6 +5,7 @@
 #include "frontend/campaign/campaign_upgrades.h"
 #include "frontend/campaign/linked_campaign.h"
 #include "frontend/common/campaign_tables.h"
+#include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/common/oob_builder.h"
@@ -18,8 +19,6 @@
 #include "platform/core/text_writer.h"
 
 namespace frontend {
-
-BriefingMarker g_briefingMarker;
 
 namespace {
 

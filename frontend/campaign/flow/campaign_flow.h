@@ -14,6 +14,7 @@
 #include "frontend/campaign/campaign_catalog.h"
 #include "frontend/campaign/campaign_record.h"
 #include "frontend/campaign/campaign_roster.h"
+#include "frontend/campaign/campaign_state.h"
 #include "frontend/campaign/org_picker.h"
 
 namespace frontend {
@@ -45,11 +46,7 @@ struct CampaignDialogs {
 };
 CampaignDialogs& CampaignDialogHooks();
 
-// The briefing map's marker of the prepared battle.
-struct BriefingMarker {
-    int32_t x = 0, y = 0;
-};
-extern BriefingMarker g_briefingMarker;
+// The marker is g_briefingMarker (campaign_state.h).
 void SetBriefingMarker(int32_t x, int32_t y);
 
 // ---- New campaigns ----
