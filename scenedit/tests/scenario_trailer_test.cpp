@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "gamedata/build_key.h"
+#include "gamedata/scenario.h"
+#include "gamedata/scrambler.h"
+#include "platform/testing/scoped_temp_dir.h"
+#include "tools/mkgamedir/game_folder_builder.h"
+
 namespace {
 
 std::vector<std::string> Lines(const ScenarioTrailer& t) {
@@ -69,4 +75,42 @@ TEST(ScenarioTrailer, FailedBodyLeavesAnEmptyTrailer) {
     ReadScenarioTrailer(in, t);
     EXPECT_EQ(t.author, "");
     EXPECT_TRUE(t.description.IsEmpty());
+}
+
+TEST(ScenarioDocument, DemoScenarioKeepsItsTrailerThroughASaveAndReload) {
+    platform::testing::ScopedTempDir game(true);
+    SetScrambleKeyText(kBuildKeyText);
+    std::string error;
+    ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
+                                              game.path(), kBuildKeyText, &error))
+        << error;
+    CScenario scenario;
+    ScenarioTrailer trailer;
+    platform::TextReader in;
+    ASSERT_TRUE(in.Open("Prokhorovka.scn"));
+    ASSERT_TRUE(ReadScenarioDocument(scenario, in, trailer));
+    EXPECT_EQ(trailer.author, "Demo Designer");
+    EXPECT_EQ(trailer.date, "12 July 1943");
+    ASSERT_EQ(trailer.description.Count(), 2u);
+    EXPECT_EQ(trailer.description.First()->value, "The II SS Panzer Corps drives on the village of Prokhorovka.");
+
+    platform::TextWriter first;
+    ASSERT_TRUE(WriteScenarioDocument(scenario, first, trailer));
+    CScenario again;
+    ScenarioTrailer reread;
+    platform::TextReader back{std::string_view(first.str())};
+    ASSERT_TRUE(ReadScenarioDocument(again, back, reread));
+    platform::TextWriter second;
+    ASSERT_TRUE(WriteScenarioDocument(again, second, reread));
+    EXPECT_EQ(second.str(), first.str());
+    EXPECT_EQ(first.str().substr(first.str().size() - 100),
+              game.Read("Prokhorovka.scn").substr(game.Read("Prokhorovka.scn").size() - 100));
+
+    // A body that breaks off: the trailer is empty, the failure reported.
+    std::string cut = game.Read("Prokhorovka.scn").substr(0, 60) + "x\nAuthor\n";
+    platform::TextReader broken{std::string_view(cut)};
+    CScenario third;
+    EXPECT_FALSE(ReadScenarioDocument(third, broken, reread));
+    EXPECT_EQ(reread.author, "");
+    EXPECT_TRUE(reread.description.IsEmpty());
 }
