@@ -70,7 +70,8 @@ void AddArtVerbs(demogen::BuildOptions& options) {
 namespace demoart {
 
 bool BuildManifestArt(const std::string& sourceDir, const std::string& manifest, const std::string& outDir,
-                      std::string* error) {
+                      const std::string& keyText, std::string* error,
+                      const std::function<bool(const std::string& target)>& only) {
     std::vector<demogen::ManifestEntry> entries;
     if (!demogen::ReadManifest(sourceDir + "/" + manifest, entries, error)) return false;
     std::set<std::string> targets;
@@ -78,8 +79,11 @@ bool BuildManifestArt(const std::string& sourceDir, const std::string& manifest,
     demogen::BuildOptions options;
     options.sourceDir = sourceDir;
     options.outDir = outDir;
+    options.keyText = keyText;
     AddArtVerbs(options);
-    options.filter = [targets](const std::string& target) { return targets.count(target) > 0; };
+    options.filter = [targets, only](const std::string& target) {
+        return targets.count(target) > 0 && (!only || only(target));
+    };
     return demogen::BuildGameFolder(options, error);
 }
 

@@ -6,6 +6,7 @@
 //                           names the full-size member by its last "2d" or "3d";
 //                           "2d" adds the "1d" member at 1/2, "3d" the "4d" and
 //                           "5d" members at 1/2 and 1/4, each by nearest sampling
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,9 +18,12 @@ namespace demoart {
 void AddArtVerbs(demogen::BuildOptions& options);
 
 // The pictures and sounds that one manifest of the source folder lists, with
-// every member of its sheets (test fixtures: "mapview.manifest" is the map art).
+// every member of its sheets and its scrambled files (test fixtures:
+// "mapview.manifest" is the map art and the showcase). With a filter, only the
+// targets it takes.
 bool BuildManifestArt(const std::string& sourceDir, const std::string& manifest, const std::string& outDir,
-                      std::string* error);
+                      const std::string& keyText, std::string* error,
+                      const std::function<bool(const std::string& target)>& only = nullptr);
 
 // The members of an art group named by its full-size file and their
 // reductions ({"Roads2d.bmp", 1}, {"Roads1d.bmp", 2}); empty when the name

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "gamedata/build_key.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/art/bmp_writer.h"
@@ -186,7 +187,7 @@ TEST(DemoArt, TheMapArtHasEverySheetAtItsSize) {
     ScopedTempDir out;
     std::string error;
     ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "mapview.manifest",
-                                          out.path(), &error))
+                                          out.path(), kBuildKeyText, &error))
         << error;
     const struct {
         std::vector<std::string> names;

@@ -1,0 +1,110 @@
+// The demo folder's map art against the pieces the terrain layer asks of it:
+// the showcase map drawn in both 2D views under every ground condition and
+// both water conditions, with and without rubble, damaged bridges and sides.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "gamedata/build_key.h"
+#include "gamedata/scrambler.h"
+#include "mapview/dib_image.h"
+#include "mapview/tests/map_fixture.h"
+#include "platform/core/text_reader.h"
+#include "tools/mkgamedir/art/art_verbs.h"
+
+using namespace mapview_testing;
+using platform::gdi::Point;
+using platform::gdi::Rect;
+
+namespace {
+
+class EverythingDamaged : public CTerrainView {
+public:
+    using CTerrainView::CTerrainView;
+    bool IsHexRubble(int, int) override { return rubble; }
+    bool IsBridgeDamaged(int, int) override { return rubble; }
+    bool IsHexsideDamaged(int, int, HexDirection) override { return true; }
+    bool rubble = false;
+};
+
+// Checks every piece against the member it comes from, as it is drawn.
+class SheetBounds : public DrawRecorder {
+public:
+    void ArtPieceDrawn(ArtGroup group, int member, const Rect& dest, Point source) override {
+        ++pieces;
+        const BitmapSurface* sheet = view->ArtMember(group, member);
+        const std::string what = std::string(ArtGroupName(group)) + " m" + std::to_string(member);
+        if (!sheet) {
+            missing.insert(what);
+            return;
+        }
+        if (source.x < 0 || source.y < 0 || source.x + dest.Width() > sheet->width ||
+            source.y + dest.Height() > sheet->height)
+            outside.insert(what + " (" + std::to_string(source.x) + "," + std::to_string(source.y) + " " +
+                           std::to_string(dest.Width()) + "x" + std::to_string(dest.Height()) + ")");
+        groups.insert(what);
+    }
+    void IconDrawn(const std::string& sheetName, int cell, const Rect& dest) override {
+        const std::string file = sheetName == "Icons1d" ? "Icons1d.bmp" : "Icons2d.bmp";
+        auto known = iconSheets.find(file);
+        if (known == iconSheets.end()) {
+            const DibImage dib(file);
+            known = iconSheets.emplace(file, std::pair<int, int>{dib.width, dib.height}).first;
+        }
+        const auto [w, h] = known->second;
+        const Point at = view->GetIconCell(cell);
+        if (sheetName.empty() || at.x + dest.Width() > w || at.y + dest.Height() > h)
+            outside.insert("icon " + std::to_string(cell) + " of " + file);
+        ++icons;
+    }
+    const CTerrainView* view = nullptr;
+    std::map<std::string, std::pair<int, int>> iconSheets;
+    int pieces = 0, icons = 0;
+    std::set<std::string> groups, missing, outside;
+};
+
+}  // namespace
+
+TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
+    platform::testing::ScopedTempDir dir(true);
+    SetScrambleKeyText(kBuildKeyText);
+    std::string error;
+    // The 2D art and the showcase map; the 3D sheets stay missing (3D draws nothing here).
+    auto twoD = [](const std::string& target) {
+        return target.find("2d") != std::string::npos || target.find("Icons") == 0 || target == "Showcase.map";
+    };
+    ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "mapview.manifest", dir.path(),
+                                          kBuildKeyText, &error, twoD))
+        << error;
+    mapview::RecordedDrawingMessages messages;  // the missing 3D sheets
+    CHexMap map;
+    platform::TextReader in;
+    ASSERT_TRUE(in.Open("Showcase.map"));
+    ASSERT_TRUE(map.Read(in));
+    CreatedView<EverythingDamaged> v(480, 560, &map);
+    SheetBounds bounds;
+    bounds.view = &v.view;
+    v.view.SetDrawObserver(&bounds);
+    // each ground once, frozen water with two of them (a change reloads the art)
+    for (const ScenarioConditions& conditions :
+         {ScenarioConditions{0, 0, 0, 0}, ScenarioConditions{1, 1, 0, 0}, ScenarioConditions{2, 0, 0, 0},
+          ScenarioConditions{3, 1, 0, 0}}) {
+        v.view.SetConditions(conditions);
+        for (int mode : {kView2DNormal, kView2DZoomOut})
+            for (bool rubble : {false, true}) {
+                v.view.SetViewMode(mode, 0, 0);
+                v.view.rubble = rubble;
+                v.view.FullRepaint();
+                v.view.ShowLocationLabels(true);
+                v.view.ShowLocationLabels(false);
+            }
+    }
+    v.view.SetDrawObserver(&v.recorder);
+    EXPECT_TRUE(bounds.missing.empty()) << *bounds.missing.begin();
+    for (const std::string& piece : bounds.outside) ADD_FAILURE() << piece;
+    EXPECT_GT(bounds.pieces, 1000);
+    EXPECT_GT(bounds.icons, 0);
+    // both members of the ground, terrain, side, road-like and edge pairs were asked
+    EXPECT_GE(bounds.groups.size(), 16u);
+}
