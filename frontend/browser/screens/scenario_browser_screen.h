@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/browser/scenario_list.h"
+#include "frontend/browser/screens/browser_state.h"
 #include "frontend/shell/bitmap.h"
 #include "frontend/shell/screen_image.h"
 #include "frontend/shell/widgets.h"
@@ -26,14 +27,6 @@ enum ScenarioBrowserButton {
 };
 inline constexpr int kBrowserRows = 8;       // titles shown at a time
 inline constexpr int kBrowserTextLines = 8;  // description lines shown at a time
-
-// The screen's state while it is set up.
-extern ScenarioList g_scenarioList;
-extern ScenarioInfo g_scenarioInfo;  // of the selected row
-extern int g_browserSelection;
-extern int g_browserFirstRow;        // first of the visible rows
-extern int g_browserSortKey;         // ScenarioSortKey
-extern Bitmap g_browserPreview;
 
 ScreenButton& ScenarioBrowserButtonAt(int index);
 // The sort key of a sort button.
