@@ -29,7 +29,16 @@ protected:
         options.outDir = game.path();
         options.keyText = kBuildKeyText;
         demoart::AddArtVerbs(options);
+        // The game data, the browser's files and the front end's pictures
+        // (not the map view's art, which is large to draw).
+        std::set<std::string> targets;
         std::string error;
+        for (const char* manifest : {"gamedata.manifest", "browser.manifest", "frontend.manifest"}) {
+            std::vector<demogen::ManifestEntry> entries;
+            ASSERT_TRUE(demogen::ReadManifest(options.sourceDir + "/" + manifest, entries, &error)) << error;
+            for (const demogen::ManifestEntry& e : entries) targets.insert(e.target);
+        }
+        options.filter = [&targets](const std::string& target) { return targets.count(target) != 0; };
         ASSERT_TRUE(demogen::BuildGameFolder(options, &error)) << error;
         RegisterScenarioBrowserScreen();
         Start();
