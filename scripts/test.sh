@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the tests headless.
+# Installs what is missing, checks the includes against the layer order
+# (scripts/check-layers.sh), builds everything and runs the tests headless.
 #   scripts/test.sh             RelWithDebInfo build in build/
 #   scripts/test.sh --sanitize  Debug build with AddressSanitizer and UndefinedBehaviorSanitizer
 #                               in build-sanitize/, leak detection on
@@ -17,6 +18,7 @@ for arg in "$@"; do
 done
 
 scripts/setup.sh
+scripts/check-layers.sh
 jobs="${VARNOK_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 

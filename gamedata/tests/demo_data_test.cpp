@@ -3,7 +3,7 @@
 #include <set>
 
 #include "gamedata/scenario.h"
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 namespace {
 

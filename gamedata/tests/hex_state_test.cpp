@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/scenario.h"
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 namespace {
 

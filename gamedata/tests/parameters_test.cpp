@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gamedata/scenario.h"
+#include "gamedata/testing/test_support.h"
 #include "platform/core/game_files.h"
-#include "gamedata/tests/test_support.h"
 
 namespace {
 

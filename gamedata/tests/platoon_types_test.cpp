@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 using gamedata_testing::GameFolderTest;
 using gamedata_testing::Scrambled;

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/tests/rule_fixture.h"
+#include "gamedata/testing/rule_fixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "gamedata/scenario.h"
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "mapview/dib_image.h"
-#include "mapview/tests/bmp_builder.h"
+#include "platform/gdi/testing/bmp_builder.h"
+#include "platform/gdi/testing/image_magick.h"
 #include "platform/testing/scoped_temp_dir.h"
 
 using namespace platform::gdi;
@@ -14,18 +15,12 @@ using Grid = std::vector<std::string>;
 
 namespace {
 
-constexpr char kConvert[] = "convert-im6.q16";
-
-bool HaveConvert() { return std::system("command -v convert-im6.q16 >/dev/null 2>&1") == 0; }
-
 // A PPM of the given colours, row by row.
 void WritePpm(const std::string& path, int w, int h, const std::vector<Color>& pixels) {
     std::ofstream out(path);
     out << "P3\n" << w << " " << h << "\n255\n";
     for (Color c : pixels) out << RedOf(c) << " " << GreenOf(c) << " " << BlueOf(c) << "\n";
 }
-
-bool Convert(const std::string& args) { return std::system((std::string(kConvert) + " " + args).c_str()) == 0; }
 
 std::vector<Color> PixelsOf(const Bitmap& b) {
     std::vector<Color> out;
@@ -37,7 +32,7 @@ std::vector<Color> PixelsOf(const Bitmap& b) {
 }  // namespace
 
 TEST(DibImage, ReadsFilesWrittenByAnIndependentTool) {
-    if (!HaveConvert()) GTEST_SKIP() << "convert-im6.q16 (ImageMagick) is not installed";
+    if (!HaveImageMagick()) GTEST_SKIP() << "convert-im6.q16 (ImageMagick) is not installed";
     ScopedTempDir dir(true);
     // Eight colours (a 4-bit palette), eighteen colours (8-bit), two (1-bit).
     const std::vector<Color> eight = {Rgb(255, 0, 0),   Rgb(0, 255, 0),     Rgb(0, 0, 255), kWhite, kBlack,
@@ -50,11 +45,11 @@ TEST(DibImage, ReadsFilesWrittenByAnIndependentTool) {
     WritePpm(dir / "eight.ppm", 5, 3, eight);
     WritePpm(dir / "many.ppm", 6, 3, many);
     WritePpm(dir / "two.ppm", 5, 2, two);
-    ASSERT_TRUE(Convert("eight.ppm -type palette -compress none BMP3:Pal4.bmp"));
-    ASSERT_TRUE(Convert("many.ppm -type palette -compress none BMP3:pal8.bmp"));
-    ASSERT_TRUE(Convert("two.ppm -type bilevel -compress none BMP3:mono1.bmp"));
-    ASSERT_TRUE(Convert("eight.ppm -type truecolor BMP3:true24.bmp"));
-    ASSERT_TRUE(Convert("eight.ppm -type truecolor BMP:v5header.bmp"));  // 124-byte info header
+    ASSERT_TRUE(RunConvert("eight.ppm -type palette -compress none BMP3:Pal4.bmp"));
+    ASSERT_TRUE(RunConvert("many.ppm -type palette -compress none BMP3:pal8.bmp"));
+    ASSERT_TRUE(RunConvert("two.ppm -type bilevel -compress none BMP3:mono1.bmp"));
+    ASSERT_TRUE(RunConvert("eight.ppm -type truecolor BMP3:true24.bmp"));
+    ASSERT_TRUE(RunConvert("eight.ppm -type truecolor BMP:v5header.bmp"));  // 124-byte info header
     const struct {
         const char* name;
         int bits;
@@ -128,9 +123,9 @@ TEST(DibImage, RefusesWhatItCannotRead) {
         EXPECT_EQ(dib.colorCount, 0) << c.what;
         EXPECT_TRUE(dib.block.empty()) << c.what;
     }
-    if (HaveConvert()) {
-        ASSERT_TRUE(Convert("-size 4x2 xc:red -type palette -compress RLE BMP3:rle.bmp"));
-        ASSERT_TRUE(Convert("-size 4x2 xc:red BMP2:os2.bmp"));
+    if (HaveImageMagick()) {
+        ASSERT_TRUE(RunConvert("-size 4x2 xc:red -type palette -compress RLE BMP3:rle.bmp"));
+        ASSERT_TRUE(RunConvert("-size 4x2 xc:red BMP2:os2.bmp"));
         EXPECT_EQ(DibImage("rle.bmp").header, nullptr);
         EXPECT_EQ(DibImage("os2.bmp").header, nullptr);
     }

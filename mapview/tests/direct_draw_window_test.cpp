@@ -6,7 +6,7 @@
 
 #include "mapview/direct_draw_window.h"
 #include "mapview/drawing_messages.h"
-#include "mapview/tests/bmp_builder.h"
+#include "platform/gdi/testing/bmp_builder.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "platform/ui/message_box.h"
 

@@ -2,7 +2,7 @@
 
 #include "mapview/gdi_helpers.h"
 #include "mapview/masked_bitmap.h"
-#include "mapview/tests/bmp_builder.h"
+#include "platform/gdi/testing/bmp_builder.h"
 #include "platform/testing/scoped_temp_dir.h"
 
 using namespace platform::gdi;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frontend/browser/tests/scenario_fixture.h"
+#include "frontend/browser/testing/scenario_fixture.h"
 #include "frontend/common/text_lines.h"
 #include "platform/testing/scoped_temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "frontend/browser/tests/scenario_fixture.h"
+#include "frontend/browser/testing/scenario_fixture.h"
 #include "platform/core/program_start.h"
 #include "platform/testing/scoped_temp_dir.h"
 

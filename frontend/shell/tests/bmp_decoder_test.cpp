@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "frontend/shell/bitmap.h"
+#include "platform/gdi/testing/image_magick.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/test_application.h"
@@ -38,8 +39,7 @@ struct DecoderTest : ::testing::Test {
         ScopedTempDir made;
         made.Write("in.ppm", Ppm());
         auto convert = [&](const std::string& how, const std::string& out) {
-            std::string cmd = "cd '" + made.path() + "' && convert-im6.q16 in.ppm " + how + " BMP3:" + out;
-            EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            EXPECT_TRUE(platform::gdi::testing::RunConvert("in.ppm " + how + " BMP3:" + out, made.path())) << how;
             return made.Read(out);
         };
         Files().pal8 = convert("-type Palette -compress None", "pal8.bmp");

@@ -1,6 +1,6 @@
 #include "frontend/shell/entry_screens.h"
 
-#include "frontend/shell/tests/shell_fixture.h"
+#include "frontend/shell/testing/shell_fixture.h"
 
 using namespace frontend;
 using frontend::testing::Rgb;

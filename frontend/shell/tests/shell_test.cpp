@@ -2,8 +2,8 @@
 
 #include "frontend/common/text_lines.h"
 #include "frontend/shell/front_end_window.h"
+#include "frontend/shell/testing/shell_fixture.h"
 #include "frontend/shell/wait_dialogs.h"
-#include "frontend/shell/tests/shell_fixture.h"
 
 using namespace frontend;
 using frontend::testing::Rgb;

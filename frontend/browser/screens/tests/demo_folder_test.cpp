@@ -7,7 +7,7 @@
 
 #include "frontend/browser/screens/scenario_browser_screen.h"
 #include "frontend/shell/entry_screens.h"
-#include "frontend/shell/tests/shell_fixture.h"
+#include "frontend/shell/testing/shell_fixture.h"
 #include "frontend/shell/wait_dialogs.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "frontend/browser/tests/scenario_fixture.h"
-#include "frontend/shell/entry_screens.h"
-#include "frontend/shell/tests/shell_fixture.h"
+#include "frontend/browser/testing/scenario_fixture.h"
 #include "frontend/common/text_lines.h"
+#include "frontend/shell/entry_screens.h"
+#include "frontend/shell/testing/shell_fixture.h"
 #include "frontend/shell/wait_dialogs.h"
 
 using namespace frontend;

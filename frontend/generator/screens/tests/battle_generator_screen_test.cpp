@@ -3,7 +3,7 @@
 #include <map>
 
 #include "frontend/common/random_numbers.h"
-#include "frontend/generator/screens/tests/screen_fixture.h"
+#include "frontend/generator/screens/testing/screen_fixture.h"
 #include "frontend/shell/wait_dialogs.h"
 #include "gamedata/scenario.h"
 #include "platform/core/text_reader.h"

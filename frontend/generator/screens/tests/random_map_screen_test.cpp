@@ -6,7 +6,7 @@
 #include "frontend/campaign/command_levels.h"
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
-#include "frontend/generator/screens/tests/screen_fixture.h"
+#include "frontend/generator/screens/testing/screen_fixture.h"
 #include "gamedata/hex_map.h"
 #include "platform/core/text_reader.h"
 

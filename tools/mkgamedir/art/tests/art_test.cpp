@@ -5,12 +5,14 @@
 #include <cstdlib>
 
 #include "gamedata/build_key.h"
+#include "platform/gdi/testing/image_magick.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/art/bmp_writer.h"
 #include "tools/mkgamedir/art/picture_recipe.h"
 #include "tools/mkgamedir/art/wave_recipe.h"
 
+using namespace platform::gdi::testing;
 using platform::testing::ScopedTempDir;
 
 namespace {
@@ -26,24 +28,11 @@ QGuiApplication& App() {
 
 // What ImageMagick reads from a file: "x,y: (r,g,b) ..." lines.
 std::string ImageMagickPixels(const std::string& path) {
-    std::string out;
-    FILE* p = ::popen(("convert-im6.q16 '" + path + "' txt:- 2>&1").c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-    return out;
+    return ImageMagickOutput(std::string(kImageMagickConvert) + " '" + path + "' txt:-");
 }
 
 std::string Identify(const std::string& path) {
-    std::string out;
-    FILE* p = ::popen(("identify-im6.q16 -format '%m %w %h %r %k' '" + path + "' 2>&1").c_str(), "r");
-    char buf[512];
-    std::size_t n;
-    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (p) ::pclose(p);
-    return out;
+    return ImageMagickOutput(std::string(kImageMagickIdentify) + " -format '%m %w %h %r %k' '" + path + "'");
 }
 
 }  // namespace

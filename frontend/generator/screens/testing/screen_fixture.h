@@ -8,7 +8,7 @@
 
 #include "frontend/generator/generator_state.h"
 #include "frontend/generator/screens/generator_screens.h"
-#include "frontend/shell/tests/shell_fixture.h"
+#include "frontend/shell/testing/shell_fixture.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "tools/mkgamedir/game_folder_builder.h"

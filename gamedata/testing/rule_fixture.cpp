@@ -1,4 +1,4 @@
-#include "gamedata/tests/rule_fixture.h"
+#include "gamedata/testing/rule_fixture.h"
 
 #include <sstream>
 

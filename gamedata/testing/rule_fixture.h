@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gamedata/scenario.h"
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 namespace gamedata_testing {
 

@@ -1,8 +1,13 @@
 #pragma once
-// Hand-made BMP files for the readers' edge cases (the independent files come
-// from ImageMagick in the tests themselves).
+// Hand-made BMP files for the readers' edge cases and for the pictures of a
+// test's game folder: BmpBytes from a character grid in any layout, and
+// EightBitBmp from a colour function. The independent files come from
+// ImageMagick (image_magick.h).
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/gdi/testing/pixel_grid.h"
@@ -87,3 +92,41 @@ inline std::string BmpBytes(const std::vector<std::string>& rows, const BmpLayou
     }
     return s;
 }
+
+namespace platform::gdi::testing {
+
+struct PaletteRgb {
+    uint8_t r, g, b;
+    bool operator<(const PaletteRgb& o) const { return std::tie(r, g, b) < std::tie(o.r, o.g, o.b); }
+};
+
+// An uncompressed bottom-up 8-bit BMP of at most 256 colours, its table in
+// the order the colours first appear in the file's rows.
+inline std::string EightBitBmp(int w, int h, const std::function<PaletteRgb(int, int)>& colour) {
+    std::map<PaletteRgb, int> index;
+    std::string table, rows;
+    const int stride = (w + 3) & ~3;
+    for (int y = h - 1; y >= 0; --y) {
+        for (int x = 0; x < w; ++x) {
+            PaletteRgb c = colour(x, y);
+            auto it = index.find(c);
+            if (it == index.end()) {
+                it = index.emplace(c, static_cast<int>(index.size())).first;
+                table += {static_cast<char>(c.b), static_cast<char>(c.g), static_cast<char>(c.r), 0};
+            }
+            rows.push_back(static_cast<char>(it->second));
+        }
+        rows.append(stride - w, '\0');
+    }
+    auto le = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    const uint32_t pixelsAt = 14 + 40 + static_cast<uint32_t>(table.size());
+    std::string b = "BM" + le(pixelsAt + static_cast<uint32_t>(rows.size())) + le(0) + le(pixelsAt);
+    b += le(40) + le(w) + le(h) + std::string{1, 0, 8, 0} + le(0) + le(static_cast<uint32_t>(rows.size())) + le(0) +
+         le(0) + le(static_cast<uint32_t>(index.size())) + le(0);
+    return b + table + rows;
+}
+
+}  // namespace platform::gdi::testing

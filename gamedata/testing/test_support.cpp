@@ -1,4 +1,4 @@
-#include "gamedata/tests/test_support.h"
+#include "gamedata/testing/test_support.h"
 
 #include <algorithm>
 
