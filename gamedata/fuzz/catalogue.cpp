@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "gamedata/fuzz/demo_game_data.h"
 #include "gamedata/platoon_types.h"
+#include "gamedata/testing/demo_game_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetScrambleKeyText(kBuildKeyText);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/fuzz/demo_game_data.h"
 #include "gamedata/hex_map.h"
+#include "gamedata/testing/demo_game_data.h"
 #include "platform/core/text_reader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -1,8 +1,8 @@
 // The movement file "movement.pdx": every table of every class, as the game state reads it.
 #include <cstdint>
 
-#include "gamedata/fuzz/demo_game_data.h"
 #include "gamedata/parameters.h"
+#include "gamedata/testing/demo_game_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetScrambleKeyText(kBuildKeyText);

@@ -8,8 +8,8 @@
 
 #include "platform/core/game_files.h"
 
-#include "gamedata/fuzz/demo_game_data.h"
 #include "gamedata/scenario.h"
+#include "gamedata/testing/demo_game_data.h"
 
 namespace {
 

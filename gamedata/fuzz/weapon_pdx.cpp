@@ -1,8 +1,8 @@
 // The weapon file "weapon.pdx": records of two lines up to the end of the file.
 #include <cstdint>
 
-#include "gamedata/fuzz/demo_game_data.h"
 #include "gamedata/parameters.h"
+#include "gamedata/testing/demo_game_data.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     SetScrambleKeyText(kBuildKeyText);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "gamedata/fuzz/demo_game_data.h"
+#include "gamedata/testing/demo_game_data.h"
 #include "orgedit/available_units.h"
 
 namespace {

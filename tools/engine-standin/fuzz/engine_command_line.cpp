@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "gamedata/fuzz/demo_game_data.h"
+#include "gamedata/testing/demo_game_data.h"
 #include "platform/core/program_start.h"
 #include "tools/engine-standin/engine_standin.h"
 
