@@ -35,12 +35,12 @@ std::string CScenarioData::Load() {
     if (!error.empty()) return error;
     LinkUnitTypes();
     FreeHexArrays();
-    if (mapFileName_.Length() != 0 && platform::GameFileExists(mapFileName_.view()))
-        mapFileTime_ = platform::GameFileTime(mapFileName_.view());
+    std::string mapFile = FindDataFile(mapFileName_);
+    if (!mapFile.empty() && platform::GameFileExists(mapFile)) mapFileTime_ = platform::GameFileTime(mapFile);
     std::string mapError = ReadMapFile();
     AllocateHexArrays();
-    if (orgFileName_.Length() != 0 && platform::GameFileExists(orgFileName_.view()))
-        orgFileTime_ = platform::GameFileTime(orgFileName_.view());
+    std::string orgFile = FindDataFile(orgFileName_);
+    if (!orgFile.empty() && platform::GameFileExists(orgFile)) orgFileTime_ = platform::GameFileTime(orgFile);
     if (!mapError.empty()) return mapError;
     return ReadOrgFile();
 }
@@ -48,7 +48,7 @@ std::string CScenarioData::Load() {
 std::string CScenarioData::ReadMapFile() {
     if (mapFileName_.Length() == 0) return "";
     platform::TextReader in;
-    if (!in.Open(mapFileName_.str())) return "Error opening map file: main.map";
+    if (!in.Open(FindDataFile(mapFileName_))) return "Error opening map file: main.map";
     if (!turnRecord_.Read(in)) return "Error reading from map file: main.map";
     return "";
 }
@@ -57,7 +57,7 @@ std::string CScenarioData::ReadOrgFile() {
     loadNotes_.clear();
     if (orgFileName_.Length() == 0) return "";
     platform::TextReader in;
-    if (!in.Open(orgFileName_.str())) return "Error opening org file: main.org";
+    if (!in.Open(FindDataFile(orgFileName_))) return "Error opening org file: main.org";
     // Records still point into the tree that the reading replaces.
     std::unordered_map<const COrgNode*, int32_t> oldNumbers;
     CLinkedList<COrgNode*> all;
@@ -111,10 +111,17 @@ void CScenarioData::RebindOrgNodes(const std::unordered_map<const COrgNode*, int
     }
 }
 
+std::string CScenarioData::FindDataFile(const CHeapString& name) const {
+    std::string bare = name.str();
+    if (bare.empty() || documentFolder_.empty() || bare[0] == '/' || bare[0] == '\\') return bare;
+    std::string beside = documentFolder_ + "/" + bare;
+    return platform::GameFileExists(beside) ? beside : bare;
+}
+
 bool CScenarioData::HasDataChanged() {
     bool lower = CWeaponLayer::HasDataChanged();
-    bool map = FileChangedSince(mapFileName_.str(), mapFileTime_);
-    bool org = FileChangedSince(orgFileName_.str(), orgFileTime_);
+    bool map = FileChangedSince(FindDataFile(mapFileName_), mapFileTime_);
+    bool org = FileChangedSince(FindDataFile(orgFileName_), orgFileTime_);
     return lower || map || org;
 }
 

@@ -126,6 +126,13 @@ public:
 
     ScenarioHeader& Header() { return header_; }
     const ScenarioHeader& Header() const { return header_; }
+    // The folder of the scenario document ("" for the game folder). The map
+    // and organization files it names are looked for there first, then in
+    // the game folder; the names themselves stay as the scenario holds them.
+    void SetDocumentFolder(std::string_view folder) { documentFolder_ = std::string(folder); }
+    const std::string& GetDocumentFolder() const { return documentFolder_; }
+    // The file that a data-file name of the scenario is read from.
+    std::string FindDataFile(const CHeapString& name) const;
     const CHeapString& GetMapFileName() const { return mapFileName_; }
     const CHeapString& GetOrgFileName() const { return orgFileName_; }
     void SetMapFileName(const char* name) { mapFileName_ = name; }
@@ -263,6 +270,7 @@ private:
     CLinkedList<ReleaseRecord> releases_;
     CUnitList unitListA_;
     CUnitList unitListB_;
+    std::string documentFolder_;
     int64_t mapFileTime_ = 0;
     int64_t orgFileTime_ = 0;
     CLinkedList<const CPlatoonType*> airplanes_;

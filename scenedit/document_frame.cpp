@@ -34,6 +34,12 @@ CDocumentFrame::~CDocumentFrame() = default;
 
 std::string CDocumentFrame::GetFileTitle() const { return platform::BaseName(fileName_); }
 
+std::string CDocumentFrame::GetFileFolder() const {
+    std::size_t sep = fileName_.find_last_of("\\/");
+    if (sep == std::string::npos) return "";
+    return sep == 0 ? fileName_.substr(0, 1) : fileName_.substr(0, sep);
+}
+
 void CDocumentFrame::SetFileName(std::string_view name) {
     if (name.data() == fileName_.data()) return;
     fileName_ = std::string(name);

@@ -26,6 +26,7 @@ public:
 
     const std::string& GetFileName() const { return fileName_; }  // "" when untitled
     std::string GetFileTitle() const;                             // the file name without its folder
+    std::string GetFileFolder() const;  // its folder, "" for a file of the current folder
     void SetFileName(std::string_view name);
     bool IsModified() const { return modified_; }
     void SetModified(bool modified) { modified_ = modified; }

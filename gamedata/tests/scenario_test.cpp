@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "gamedata/testing/test_support.h"
+#include "platform/testing/scoped_temp_dir.h"
 
 namespace {
 
@@ -159,6 +160,35 @@ TEST_F(ScenarioTest, AChangedDataFileIsNoticedOnce) {
     EXPECT_NE(failed.Load(), "");
     Touch("o.org");
     EXPECT_TRUE(failed.HasDataChanged());
+}
+
+TEST_F(ScenarioTest, DataFilesAreFoundBesideTheScenarioFirstAndKeepTheirNames) {
+    platform::testing::ScopedTempDir beside;
+    std::string besideOrg = kOrg;
+    besideOrg.replace(besideOrg.find("Bn"), 2, "Beside");
+    beside.Write("O.ORG", besideOrg);  // found whatever its case
+    CScenario s;
+    s.SetDocumentFolder(beside.path());
+    ASSERT_TRUE(ReadText(s, Header("a.map", "o.org") + "-1\n"));
+    ASSERT_FALSE(s.GetOrgTree().nodes.IsEmpty());
+    EXPECT_EQ(s.GetOrgTree().nodes.First()->value->name, "Beside");
+    EXPECT_EQ(s.GetMapFileName(), "a.map");  // only in the game folder, and still found
+    EXPECT_EQ(s.GetOrgFileName(), "o.org");
+    EXPECT_EQ(s.FindDataFile(CHeapString("a.map")), "a.map");
+    EXPECT_EQ(s.FindDataFile(CHeapString("o.org")), beside.path() + "/o.org");
+
+    // The file beside the scenario is the one watched.
+    EXPECT_FALSE(s.HasDataChanged());
+    Touch("o.org");
+    EXPECT_FALSE(s.HasDataChanged());
+    auto p = std::filesystem::path(beside.path()) / "O.ORG";
+    std::filesystem::last_write_time(p, std::filesystem::last_write_time(p) + std::chrono::seconds(10));
+    EXPECT_TRUE(s.HasDataChanged());
+
+    // A scenario of the game folder reads the game folder's files.
+    CScenario here;
+    ASSERT_TRUE(ReadText(here, Header("a.map", "o.org") + "-1\n"));
+    EXPECT_EQ(here.GetOrgTree().nodes.First()->value->name, "Bn");
 }
 
 TEST_F(ScenarioTest, ReloadingRebindsRecordsToTheNewTree) {

@@ -199,6 +199,7 @@ TEST_F(DocumentFrameTest, SaveOfAnUntitledDocumentRunsSaveAsWithTheProposedName)
     dialogs.answers.push_back("c");  // the default extension is added
     EXPECT_TRUE(frame.OnFileSave());
     EXPECT_EQ(frame.GetFileName(), "c.txt");
+    EXPECT_EQ(frame.GetFileFolder(), "");
     EXPECT_EQ(dir_.Read("c.txt"), "new text\n");
     EXPECT_FALSE(frame.IsModified());
 }
@@ -267,6 +268,7 @@ TEST_F(DocumentFrameTest, DocumentInAnotherFolderIsSavedThereAndTheCurrentFolder
     EXPECT_TRUE(frame.OnFileSaveAs());
     EXPECT_EQ(frame.GetFileName(), other / "far.txt");
     EXPECT_EQ(frame.GetFileTitle(), "far.txt");
+    EXPECT_EQ(frame.GetFileFolder(), other.path());
     frame.Edit("changed\n");
     EXPECT_TRUE(frame.OnFileSave());
     EXPECT_EQ(other.Read("far.txt"), "changed\n");
