@@ -204,6 +204,8 @@ public:
     // Clears the assaulting flag of the units in the assault hex and its
     // neighbours, then forgets the assault.
     void ClearAssaultMarks();
+    // The hex of the assault under way; none when there is no assault.
+    HexPos GetAssaultHex() const { return assaultHex_; }
 
 protected:
     HexPos assaultHex_;

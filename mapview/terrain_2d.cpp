@@ -259,7 +259,7 @@ void CTerrainView::DrawLocationLabels(DeviceContext* dc) {
         const int saved = dc->SaveDC();
         const int cx = GetHexCentreX(compass.column, compass.row), cy = GetHexCentreY(compass.column, compass.row);
         const Rect cell = Rect::FromSize(cx - 16, cy - 16, 32, 32);
-        if (GetDrawObserver()) GetDrawObserver()->IconDrawn(g_iconSheet2d ? "g_iconSheet2d" : "", 206, cell);
+        if (GetDrawObserver()) GetDrawObserver()->IconDrawn("Icons2d", 206, cell);
         if (g_iconSheet2d) g_iconSheet2d->DrawMasked(dc, cell, GetIconCell(206));
         dc->SelectFont(GetFont(1));
         dc->SetBkMode(platform::gdi::BkMode::Transparent);

@@ -236,7 +236,7 @@ void CTerrainView::BlitArtPiece(ArtGroup group, int x, int y, int width, int hei
 }
 
 void CTerrainView::DrawIcon(const BitmapSurface* sheet, const std::string& sheetName, int cell, const Rect& rect) {
-    if (observer_) observer_->IconDrawn(sheet ? sheetName : std::string(), cell, rect);
+    if (observer_) observer_->IconDrawn(sheetName, cell, rect);
     if (!sheet) return;
     NoteBlit(sheet->DrawTo(this, rect, GetIconCell(cell)));
 }

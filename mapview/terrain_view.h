@@ -35,7 +35,7 @@ public:
     virtual void ArtPieceDrawn(ArtGroup group, int member, const platform::gdi::Rect& dest, platform::gdi::Point source) {
         (void)group, (void)member, (void)dest, (void)source;
     }
-    // An icon cell; sheet names the icon sheet ("" when it is missing).
+    // An icon cell of the named sheet (drawn only when the sheet exists).
     virtual void IconDrawn(const std::string& sheet, int cell, const platform::gdi::Rect& dest) {
         (void)sheet, (void)cell, (void)dest;
     }

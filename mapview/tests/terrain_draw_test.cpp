@@ -117,7 +117,7 @@ TEST_F(TerrainDraw, SideLinesFeaturesAndCrossings) {
                      "hex sides 2D m0 (31,42 42x36) <- (42,108)", "hex sides 2D m0 (31,42 42x36) <- (84,180)",
                      "paths 2D m0 (34,45 36x30) <- (144,60)", "unpaved roads 2D m0 (34,45 36x30) <- (144,0)",
                      "rail 2D m0 (34,45 36x30) <- (72,0)", "paved roads 2D m0 (34,45 36x30) <- (180,0)",
-                     "icon  36 (36,29 32x32)"}));
+                     "icon Icons2d 36 (36,29 32x32)"}));
     // Frozen water: rivers on row 2 and no fords.
     v.view.SetConditions({0, kWaterFrozen, 0, 0});
     v.recorder.Clear();
@@ -234,7 +234,7 @@ TEST_F(TerrainDraw, CompassAndLabelAnchors) {
     CreatedView<ScriptedTerrain> v(120, 150, &map_);
     v.view.ShowLocationLabels(true);
     ASSERT_EQ(v.recorder.draws.size(), 10u);
-    EXPECT_EQ(v.recorder.draws[0], "icon  206 (36,44 32x32)");
+    EXPECT_EQ(v.recorder.draws[0], "icon Icons2d 206 (36,44 32x32)");
     const char* letters[] = {"NE", "E", "S", "SW", "W", "N"};
     const int xs[] = {52, 78, 78, 52, 26, 26};
     for (int k = 0; k < 6; ++k)
