@@ -63,6 +63,20 @@ TEST_F(MiniMap, BuiltOncePerSizeAndRebuiltAfterARelease) {
     dc->SelectBitmap(nullptr);
 }
 
+TEST_F(MiniMap, FeatureMarkIsThreeByTwoAtTheCellOrigin) {
+    ReadMap(map_, {{"f   ", "    "}});
+    CreatedView<CMiniMapView> v(120, 100, &map_);
+    auto dc = platform::gdi::DeviceContext::CreateMemory();
+    platform::gdi::Bitmap target(16, 8, platform::gdi::BitmapFormat::Color);
+    dc->SelectBitmap(&target);
+    v.view.RenderMiniMap(dc.get(), 16, 8);
+    // Cell (0, 0) drawn at (0, 2): the forest piece over its top-left 3 x 2 pixels.
+    for (int y = 2; y < 6; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(target.GetPixel(x, y), x < 3 && y < 4 ? kWater : kGround) << x << "," << y;
+    dc->SelectBitmap(nullptr);
+}
+
 TEST_F(MiniMap, NetworksAndRiversAreLines) {
     MapSpec spec{Rows(4, 4)};
     // A road from (0, 0) down-right to (1, 1)... kept on both hexes, drawn once.

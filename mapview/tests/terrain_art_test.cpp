@@ -52,6 +52,7 @@ TEST_F(TerrainArt, ConstructionAndCreationLoadTheFixedArt) {
               "ShallowEdge3d.bmp ShallowEdge4d.bmp ShallowEdge5d.bmp ");
     EXPECT_NE(view.ArtMember(ArtGroup::ShallowEdges2D, 0), nullptr);
     EXPECT_EQ(view.ArtMember(ArtGroup::Icons, 0), nullptr);  // missing: an empty slot
+    EXPECT_EQ(g_mapPalette, nullptr);  // a true-colour display makes no palette
     view.SetDrawObserver(nullptr);
 }
 
