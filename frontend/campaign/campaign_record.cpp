@@ -363,7 +363,10 @@ int RestoreCampaignBackup(CampaignRecord& record) {
     if (!platform::GameFileExists(backup)) return -1;
     std::string save = CampaignFileName(record, record.linked ? ".ccl" : ".ccd");
     platform::CopyGameFile(backup, save);
-    for (const char* ext : {".cpn", ".org", ".map"}) platform::DeleteGameFile(CampaignFileName(record, ext));
+    // A linked campaign's map and organization belong to its scenarios.
+    platform::DeleteGameFile(CampaignFileName(record, ".cpn"));
+    if (!record.linked)
+        for (const char* ext : {".org", ".map"}) platform::DeleteGameFile(CampaignFileName(record, ext));
     return LoadCampaignSave(record, save) ? 1 : 0;
 }
 

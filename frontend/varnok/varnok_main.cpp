@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frontend/browser/screens/scenario_browser_screen.h"
+#include "frontend/campaign/screens/campaign_screens.h"
 #include "frontend/generator/screens/generator_screens.h"
 #include "frontend/shell/front_end.h"
 #include "platform/core/codepage.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     // with one call (frontend::RegisterScreen for every screen it provides).
     frontend::RegisterGeneratorScreens();
     frontend::RegisterScenarioBrowserScreen();
+    frontend::RegisterCampaignScreens();
 
     std::vector<std::string> arguments;
     const QStringList args = QCoreApplication::arguments();

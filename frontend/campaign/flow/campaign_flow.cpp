@@ -16,6 +16,7 @@
 #include "frontend/generator/battle_writers.h"
 #include "frontend/generator/force_selection.h"
 #include "platform/core/game_files.h"
+#include "platform/core/program_start.h"
 #include "platform/core/text_writer.h"
 
 namespace frontend {
@@ -46,10 +47,6 @@ void CopySummary(const CampaignRecord& record) {
     summary.unitTree = nullptr;
     summary.history = nullptr;
     g_campaignSummary = summary;
-}
-
-std::string QuotedIfBlank(const std::string& name) {
-    return name.find(' ') == std::string::npos ? name : "\"" + name + "\"";
 }
 
 }  // namespace
@@ -333,7 +330,7 @@ bool PrepareLinkedCampaignBattle() {
 }
 
 std::string CampaignBattleCommandLine(const CampaignRecord& r, bool prepared) {
-    std::string file = QuotedIfBlank(r.commanderName + ".cpn");
+    std::string file = platform::FileNameArgument(r.commanderName + ".cpn");
     if (prepared)
         return platform::StrPrintf("%s %s %d %d %d %s %s", "vn.exe", "-k", NationSide(r.nation), r.hqUnitId,
                                    r.aiLevel, "-o", file.c_str());

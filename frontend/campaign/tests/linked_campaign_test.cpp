@@ -330,3 +330,19 @@ TEST(LinkedCampaign, TheClosingTextEndsTheCampaign) {
     EXPECT_EQ(folder.messages[0].caption, "Campaign Error");
     ReleaseCampaignContents(record);
 }
+
+TEST(LinkedCampaign, ReplayRestoresTheSaveAndRemovesOnlyThePreparedBattle) {
+    TestFolder folder;
+    InstallLinkedCampaignReaders();
+    folder.Write("Fritz.ccl", "Orel.lcg\n2 1 430712 2\n0\n-1\n");
+    folder.Write("Fritz.ccx", "Orel.lcg\n1 1 430705 2\n0\n-1\n");
+    for (const char* f : {"Fritz.cpn", "Fritz.org", "Fritz.map"}) folder.Write(f, "x");
+    CampaignRecord record;
+    ASSERT_TRUE(LoadCampaignSave(record, "Fritz.ccl"));
+    EXPECT_EQ(RestoreCampaignBackup(record), 1);
+    EXPECT_EQ(record.linkedBattleId, 1);
+    EXPECT_FALSE(platform::GameFileExists("Fritz.cpn"));
+    EXPECT_TRUE(platform::GameFileExists("Fritz.org"));  // a scenario's own files stay
+    EXPECT_TRUE(platform::GameFileExists("Fritz.map"));
+    ReleaseCampaignContents(record);
+}
