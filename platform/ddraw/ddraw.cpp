@@ -1,6 +1,7 @@
 #include "platform/ddraw/ddraw.h"
 
 #include <cstring>
+#include <span>
 
 namespace platform::ddraw {
 
@@ -86,15 +87,36 @@ void Surface::BuildKeyRuns() {
     runsValid_ = true;
 }
 
-// Copies the opaque pixels of source row sy, columns [sx, sx + n), to out.
-void Surface::CopyKeyedRow(uint32_t* out, int sy, int sx, int n) const {
-    const uint32_t* in = pixels_.Row(sy);
+namespace {
+
+// Short runs are the common case of keyed art: copied in fixed-size steps
+// that the compiler keeps inline; long ones go to memcpy.
+inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
+    if (n >= 32) {
+        std::memcpy(d, s, sizeof(uint32_t) * static_cast<size_t>(n));
+        return;
+    }
+    for (; n >= 4; n -= 4, d += 4, s += 4) std::memcpy(d, s, 16);
+    if (n & 2) {
+        std::memcpy(d, s, 8);
+        d += 2;
+        s += 2;
+    }
+    if (n & 1) *d = *s;
+}
+
+}  // namespace
+
+// Copies the opaque pixels of source row sy (at in), columns [sx, sx + n), to out.
+void Surface::CopyKeyedRow(uint32_t* out, const uint32_t* in, int sy, int sx, int n) const {
     const int end = sx + n;
-    for (int k = rowRuns_[static_cast<size_t>(sy)]; k < rowRuns_[static_cast<size_t>(sy) + 1]; ++k) {
-        const auto [b, e] = runs_[static_cast<size_t>(k)];
+    const std::pair<int, int>* run = runs_.data() + rowRuns_[static_cast<size_t>(sy)];
+    const std::pair<int, int>* last = runs_.data() + rowRuns_[static_cast<size_t>(sy) + 1];
+    for (; run != last; ++run) {
+        const auto [b, e] = *run;
         if (b >= end) break;
         const int a = std::max(b, sx), z = std::min(e, end);
-        if (a < z) std::memcpy(out + (a - sx), in + a, sizeof(uint32_t) * static_cast<size_t>(z - a));
+        if (a < z) CopyPixels(out + (a - sx), in + a, z - a);
     }
 }
 
@@ -106,15 +128,17 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     if (dest.IsEmpty()) return Result::InvalidRect;
     if (IsBusy()) return Result::SurfaceBusy;
 
-    std::vector<Rect> visible;
+    // Without a clip list the destination itself, without an allocation.
+    std::vector<Rect> clipped;
+    std::span<const Rect> visible(&dest, 1);
     if (clipper_ && clipper_->HasClipList()) {
         for (const Rect& r : clipper_->ClipList()) {
             const Rect v = r.Intersect(dest).Intersect(bounds);
-            if (!v.IsEmpty()) visible.push_back(v);
+            if (!v.IsEmpty()) clipped.push_back(v);
         }
-    } else {
-        if (dest.Intersect(bounds) != dest) return Result::InvalidRect;
-        visible.push_back(dest);
+        visible = clipped;
+    } else if (dest.Intersect(bounds) != dest) {
+        return Result::InvalidRect;
     }
 
     if (flags & kBltColorFill) {
@@ -182,17 +206,22 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
                 std::memcpy(pixels_.Row(v.top), from->Row(oy + (v.top - dest.top)), pitch * static_cast<size_t>(v.Height()));
                 continue;
             }
-            for (int y = v.top; y < v.bottom; ++y) {
-                const int sy = oy + (y - dest.top), sx = ox + (v.left - dest.left);
-                uint32_t* to = pixels_.Row(y) + v.left;
+            // Row addresses from one base each: no per-row image calls.
+            const size_t outStride = pitch / sizeof(uint32_t);
+            const size_t inStride = static_cast<size_t>(from->Image().bytesPerLine()) / sizeof(uint32_t);
+            uint32_t* to = pixels_.Row(v.top) + v.left;
+            const int sx = ox + (v.left - dest.left);
+            int sy = oy + (v.top - dest.top);
+            const uint32_t* in = from->Row(sy);
+            for (int y = v.top; y < v.bottom; ++y, ++sy, to += outStride, in += inStride) {
                 if (byRuns) {
-                    source->CopyKeyedRow(to, sy, sx, n);
+                    source->CopyKeyedRow(to, in, sy, sx, n);
                 } else if (!keyed) {
-                    std::memcpy(to, from->Row(sy) + sx, rowBytes * n);
+                    std::memcpy(to, in + sx, rowBytes * n);
                 } else {
-                    const uint32_t* in = from->Row(sy) + sx;
+                    const uint32_t* row = in + sx;
                     for (int i = 0; i < n; ++i)
-                        if ((in[i] & gdi::kPixelMask) != key) to[i] = in[i];
+                        if ((row[i] & gdi::kPixelMask) != key) to[i] = row[i];
                 }
             }
         }

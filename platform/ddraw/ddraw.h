@@ -147,7 +147,7 @@ private:
     // The pixels may have changed: the opaque runs are built again when next needed.
     void Touch() { runsValid_ = false; }
     void BuildKeyRuns();
-    void CopyKeyedRow(uint32_t* out, int sy, int sx, int n) const;
+    void CopyKeyedRow(uint32_t* out, const uint32_t* in, int sy, int sx, int n) const;
 
     gdi::Bitmap pixels_;
     bool primary_ = false;

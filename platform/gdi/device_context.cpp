@@ -156,6 +156,8 @@ RasterTarget DeviceContext::Target() const {
     if (!handle_ || !handle_->bitmap_ || handle_->bitmap_->IsNull()) return t;
     t.bitmap = handle_->bitmap_;
     t.mono = t.bitmap->IsMonochrome();
+    t.base = t.bitmap->Row(0);
+    t.stride = static_cast<size_t>(t.bitmap->Image().bytesPerLine()) / sizeof(uint32_t);
     const Rect bounds = t.bitmap->Bounds();
     if (!handle_->state_.clip) {
         t.clip.push_back(bounds);
@@ -544,7 +546,7 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
         for (const Rect& c : t.clip) {
             const Rect area = c.Intersect(dest);
             for (int py = area.top; py < area.bottom; ++py)
-                PatternRow(rop, t.bitmap->Row(py) + area.left, area.Width(), pattern);
+                PatternRow(rop, t.Row(py) + area.left, area.Width(), pattern);
         }
         return true;
     }
@@ -578,7 +580,7 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
             for (int k = 0; k < area.Height(); ++k) {
                 const int py = upwards ? area.bottom - 1 - k : area.top + k;
                 const uint32_t* in = src->Row(py - dy0 + sy0) + (area.left - dx0 + sx0);
-                uint32_t* out = t.bitmap->Row(py) + area.left;
+                uint32_t* out = t.Row(py) + area.left;
                 if (viaBuffer) {
                     if (rop == Rop::SrcCopy && conversion == Conversion::Same) {
                         std::memmove(out, in, sizeof(uint32_t) * static_cast<size_t>(n));
@@ -613,7 +615,7 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
             const int rowCount = mode == StretchMode::ColorOnColor ? 1 : rows.count[static_cast<size_t>(k)];
             gather(*src, cols, sx0, sy0 + rows.first[static_cast<size_t>(k)], rowCount, colors, t.mono, buf.data(),
                    have.data());
-            uint32_t* out = t.bitmap->Row(area.top + k) + area.left;
+            uint32_t* out = t.Row(area.top + k) + area.left;
             // Runs of columns that found a source pixel.
             for (int i = 0; i < n;) {
                 if (!have[static_cast<size_t>(i)]) {

@@ -14,14 +14,19 @@ struct RasterTarget {
     Bitmap* bitmap = nullptr;
     bool mono = false;
     std::vector<Rect> clip;
+    // The first row and the row pitch in pixels, taken once: rows are
+    // addressed without a call into the image per span.
+    uint32_t* base = nullptr;
+    size_t stride = 0;
 
     bool IsDrawable() const { return bitmap && !clip.empty(); }
+    uint32_t* Row(int y) const { return base + static_cast<size_t>(y) * stride; }
     void FillSpan(int y, int x0, int x1, uint32_t value) const {
         for (const Rect& r : clip) {
             if (y < r.top || y >= r.bottom) continue;
             const int a = std::max(x0, r.left), b = std::min(x1, r.right);
             if (a >= b) continue;
-            uint32_t* row = bitmap->Row(y);
+            uint32_t* row = Row(y);
             std::fill(row + a, row + b, value);
         }
     }
@@ -31,7 +36,7 @@ struct RasterTarget {
         return false;
     }
     void Plot(int x, int y, uint32_t value) const {
-        if (Inside(x, y)) bitmap->Row(y)[x] = value;
+        if (Inside(x, y)) Row(y)[x] = value;
     }
 };
 

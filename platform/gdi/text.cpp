@@ -33,11 +33,26 @@ std::vector<std::string_view> SplitLines(std::string_view text, bool singleLine)
     return lines;
 }
 
-// What a font gives every line: its metrics, measured once.
+// A line of text in a font, rasterised once: its advance and the spans of
+// its ink relative to the top-left of its box. Map repaints draw the same
+// labels over and over; the colour is applied when the spans are filled.
+struct TextRun {
+    int width = 0;
+    bool rasterised = false;
+    std::vector<Span> ink;
+};
+
+// What a font gives every line: its metrics, measured once, and its runs in
+// two generations: a run not drawn since the older one was set aside is
+// dropped with it, so a repaint's working set (a coordinate label on every
+// visible hex) stays cached while memory stays bounded.
 struct FontInfo {
     QFont font;
     int height = 0, ascent = 0, descent = 0, averageCharWidth = 0;
+    std::unordered_map<std::string, TextRun> runs, olderRuns;
 };
+
+constexpr size_t kRunsPerGeneration = 16384;
 
 std::string FontKey(const Font& f) {
     std::string key = f.faceName;
@@ -48,43 +63,40 @@ std::string FontKey(const Font& f) {
     return key;
 }
 
-const FontInfo& InfoOf(const Font& font) {
+FontInfo& InfoOf(const Font& font) {
+    // One font draws most runs in a row: it is looked up by value first.
+    static Font lastFont;
+    static FontInfo* lastInfo = nullptr;
+    if (lastInfo && font == lastFont) return *lastInfo;
     static std::unordered_map<std::string, FontInfo> cache;
     const std::string key = FontKey(font);
     auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    FontInfo info;
-    info.font = ResolveFont(font);
-    const QFontMetrics fm(info.font);
-    info.height = fm.height();
-    info.ascent = fm.ascent();
-    info.descent = fm.descent();
-    info.averageCharWidth = fm.averageCharWidth();
-    return cache.emplace(key, std::move(info)).first->second;
+    if (it == cache.end()) {
+        FontInfo info;
+        info.font = ResolveFont(font);
+        const QFontMetrics fm(info.font);
+        info.height = fm.height();
+        info.ascent = fm.ascent();
+        info.descent = fm.descent();
+        info.averageCharWidth = fm.averageCharWidth();
+        it = cache.emplace(key, std::move(info)).first;
+    }
+    lastFont = font;
+    lastInfo = &it->second;
+    return it->second;
 }
 
-// A line of text in a font, rasterised once: its advance and the spans of
-// its ink relative to the top-left of its box. Map repaints draw the same
-// labels over and over; the colour is applied when the spans are filled.
-struct TextRun {
-    int width = 0;
-    bool rasterised = false;
-    std::vector<Span> ink;
-};
-
-constexpr size_t kMaxCachedRuns = 8192;
-
-TextRun& RunOf(const Font& font, const FontInfo& info, const std::string& utf8) {
-    static std::unordered_map<std::string, TextRun> cache;
-    std::string key = FontKey(font);
-    key += '\0';
-    key += utf8;
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    if (cache.size() >= kMaxCachedRuns) cache.clear();
+TextRun& RunOf(FontInfo& info, const std::string& utf8) {
+    auto it = info.runs.find(utf8);
+    if (it != info.runs.end()) return it->second;
+    if (info.runs.size() >= kRunsPerGeneration) {
+        info.olderRuns = std::move(info.runs);
+        info.runs.clear();
+    }
+    if (auto older = info.olderRuns.extract(utf8)) return info.runs.insert(std::move(older)).position->second;
     TextRun run;
     run.width = QFontMetrics(info.font).horizontalAdvance(QString::fromStdString(utf8));
-    return cache.emplace(std::move(key), std::move(run)).first->second;
+    return info.runs.emplace(utf8, std::move(run)).first->second;
 }
 
 void Rasterise(TextRun& run, const FontInfo& info, const std::string& utf8) {
@@ -117,9 +129,7 @@ void Rasterise(TextRun& run, const FontInfo& info, const std::string& utf8) {
     }
 }
 
-int AdvanceOf(const Font& font, std::string_view text) {
-    return RunOf(font, InfoOf(font), Cp1252ToUtf8(text)).width;
-}
+int AdvanceOf(const Font& font, std::string_view text) { return RunOf(InfoOf(font), Cp1252ToUtf8(text)).width; }
 
 }  // namespace
 
@@ -129,15 +139,14 @@ Size DeviceContext::GetTextExtent(std::string_view text) const {
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
-    const FontInfo& info = InfoOf(CurrentFont());
+    FontInfo& info = InfoOf(CurrentFont());
     return {info.height, info.ascent, info.descent, info.averageCharWidth};
 }
 
 void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, int top,
                                  const std::string& utf8) const {
-    const Font& font = handle_->state_.font;
-    const FontInfo& info = InfoOf(font);
-    TextRun& run = RunOf(font, info, utf8);
+    FontInfo& info = InfoOf(handle_->state_.font);
+    TextRun& run = RunOf(info, utf8);
     if (handle_->state_.bkMode == BkMode::Opaque) {
         const uint32_t bk = StoredValue(handle_->state_.bkColor, target.mono);
         for (int y = top; y < top + info.height; ++y) target.FillSpan(y, left, left + run.width, bk);
@@ -151,10 +160,9 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     if (!handle_) return false;
     const detail::RasterTarget t = Target();
     if (!t.IsDrawable()) return true;
-    const Font& font = handle_->state_.font;
-    const FontInfo& info = InfoOf(font);
+    FontInfo& info = InfoOf(handle_->state_.font);
     const std::string utf8 = Cp1252ToUtf8(text);
-    const int width = RunOf(font, info, utf8).width;
+    const int width = RunOf(info, utf8).width;
     const Point o = handle_->state_.viewportOrg;
     const int align = handle_->state_.textAlign;
     int left = x + o.x, top = y + o.y;
@@ -196,7 +204,7 @@ int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {
     }
     for (std::string_view line : lines) {
         const std::string utf8 = Cp1252ToUtf8(line);
-        const int width = RunOf(font, InfoOf(font), utf8).width;
+        const int width = RunOf(InfoOf(font), utf8).width;
         int left = device.left;
         if (flags & kDtCenter)
             left = device.left + (device.Width() - width) / 2;
