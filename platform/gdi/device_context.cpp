@@ -441,23 +441,31 @@ void StretchRow(const Bitmap& src, const StretchTable& cols, int sx0, int rowFir
         // Every destination pixel merges a block of source pixels, cut to the source.
         const int ya = std::max(0, rowFirst), yb = std::min(src.Height(), rowFirst + rowCount);
         const int w = src.Width();
+        if (ya >= yb) {
+            std::fill(have, have + n, uint8_t(0));
+            return;
+        }
+        // Rows from one base: no call into the image per merged pixel.
+        const uint32_t* base = src.Row(ya);
+        const size_t stride = static_cast<size_t>(src.Image().bytesPerLine()) / sizeof(uint32_t);
+        const int rowsIn = yb - ya;
         uint32_t lastCount = 0;
         Divider div(1);
         for (int i = 0; i < n; ++i) {
             const int x0 = sx0 + cols.first[static_cast<size_t>(i)];
             const int xa = std::max(0, x0), xb = std::min(w, x0 + cols.count[static_cast<size_t>(i)]);
-            have[i] = xa < xb && ya < yb;
+            have[i] = xa < xb;
             if (!have[i]) continue;
-            const uint32_t first = Convert<C>(src.Row(ya)[xa], c);
+            const uint32_t first = Convert<C>(base[xa], c);
             if constexpr (M == StretchMode::Halftone) {
-                const uint32_t count = static_cast<uint32_t>((xb - xa) * (yb - ya));
+                const uint32_t count = static_cast<uint32_t>((xb - xa) * rowsIn);
                 if (count == 1) {
                     buf[i] = first;
                     continue;
                 }
                 uint32_t r = 0, g = 0, b = 0;
-                for (int y = ya; y < yb; ++y) {
-                    const uint32_t* in = src.Row(y);
+                for (int y = 0; y < rowsIn; ++y) {
+                    const uint32_t* in = base + static_cast<size_t>(y) * stride;
                     for (int x = xa; x < xb; ++x) {
                         const uint32_t v = Convert<C>(in[x], c);
                         r += (v >> 16) & 255;
@@ -472,8 +480,8 @@ void StretchRow(const Bitmap& src, const StretchTable& cols, int sx0, int rowFir
                 buf[i] = StoredValue(Rgb(div.Rounded(r), div.Rounded(g), div.Rounded(b)), mono);
             } else {
                 uint32_t v = first;
-                for (int y = ya; y < yb; ++y) {
-                    const uint32_t* in = src.Row(y);
+                for (int y = 0; y < rowsIn; ++y) {
+                    const uint32_t* in = base + static_cast<size_t>(y) * stride;
                     for (int x = xa; x < xb; ++x) {
                         if constexpr (M == StretchMode::BlackOnWhite) v &= Convert<C>(in[x], c);
                         else v |= Convert<C>(in[x], c);
