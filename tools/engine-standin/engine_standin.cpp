@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "gamedata/scenario.h"
+#include "tools/engine-standin/battle_results.h"
 #include "platform/core/game_files.h"
 #include "platform/core/text_reader.h"
 #include "platform/core/text_writer.h"
@@ -145,10 +146,23 @@ EngineRun RunEngineStandIn(const EngineCommandLine& line) {
     run.lines.push_back(platform::StrPrintf("visibility %d hexes, first side %d", h.visibility, h.firstSide));
 
     if (line.campaign) {
-        // The battle's end belongs here: write the battle results into the
-        // ".cpn" and start the front end again with "-k" and the two result
-        // numbers. Not built yet; the stand-in only reads the battle.
-        run.lines.push_back("campaign battle: no results written");
+        // The battle ends: its results go into the battle file, and the
+        // front end is started again with "-k", the two numbers and the file.
+        BattleScript script;
+        std::string error, text;
+        if (!TakeBattleScript(line.headquartersUnit == -1, script, &error)) {
+            run.error = error;
+            return run;
+        }
+        if (!platform::ReadGameFile(line.file, text) ||
+            !platform::WriteGameFileSafely(line.file, WriteBattleResults(text, script, line.side,
+                                                                         line.headquartersUnit),
+                                           &error)) {
+            run.error = "the results could not be written to \"" + line.file + "\": " + error;
+            return run;
+        }
+        run.lines.push_back(platform::StrPrintf("campaign battle: results %d %d written", script.a, script.b));
+        run.frontEndCommandLine = FrontEndReturnCommandLine(script, line.file);
     }
     run.ok = true;
     return run;

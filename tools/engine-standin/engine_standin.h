@@ -38,6 +38,8 @@ struct EngineRun {
     bool ok = false;
     std::vector<std::string> lines;
     std::string error;  // why the scenario could not be read
+    // A campaign battle: the front end's return, started once the run is logged.
+    std::string frontEndCommandLine;
 };
 
 // Reads the command line's scenario in the current folder. A command line

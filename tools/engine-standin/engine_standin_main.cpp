@@ -8,6 +8,7 @@
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "platform/core/game_files.h"
+#include "platform/core/program_start.h"
 #include "tools/engine-standin/engine_standin.h"
 
 int main(int argc, char** argv) {
@@ -26,5 +27,12 @@ int main(int argc, char** argv) {
     std::fputs(log.c_str(), run.ok ? stdout : stderr);
     std::ofstream(platform::ResolveGamePath(standin::kStandInLogFile), std::ios::app | std::ios::binary) << log;
     if (!error.empty()) return 2;
+    if (run.ok && !run.frontEndCommandLine.empty()) {
+        std::string startError;
+        if (!platform::StartProgram(run.frontEndCommandLine, &startError)) {
+            std::fprintf(stderr, "The front end could not be started again: %s\n", startError.c_str());
+            return 1;
+        }
+    }
     return run.ok ? 0 : 1;
 }
