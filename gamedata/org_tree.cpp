@@ -378,7 +378,7 @@ bool COrgTree::Raise(COrgNode* node) {
     return true;
 }
 
-bool COrgTree::Lower(COrgNode* node, int (*nationSide)(int nation)) {
+bool COrgTree::Lower(COrgNode* node, const std::function<int(int nation)>& nationSide) {
     CLinkedList<COrgNode*>& list = SiblingsOf(node);
     auto* n = ListNodeOf(list, node);
     auto* before = n ? list.Before(n) : nullptr;

@@ -6,6 +6,7 @@
 //   node lines, depth first: indent, level letter, reference, number, rating, name;
 //   a formation's children are indented 4 more and closed by "End".
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gamedata/heap_string.h"
@@ -147,7 +148,7 @@ public:
     bool Raise(COrgNode* node);
     // Into the preceding sibling, which must be of a higher level and of the
     // node's side (nationSide maps a nation to its side).
-    bool Lower(COrgNode* node, int (*nationSide)(int nation));
+    bool Lower(COrgNode* node, const std::function<int(int nation)>& nationSide);
     // The list that holds the node: its parent's children or the top level.
     CLinkedList<COrgNode*>& SiblingsOf(const COrgNode* node);
 

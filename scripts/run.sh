@@ -11,8 +11,17 @@ program="${1:-Varnok}"
 scripts/setup.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --parallel "$(nproc)"
-rm -rf build/game
-build/bin/mkgamedir data/demo build/game
+# The sister game's edition of the organization editor reads data scrambled
+# with its own key text: its demo folder is built from the same sources.
+game=game
+key_args=()
+if [ "$program" = "vnorg-corvale" ]; then
+  game=game-corvale
+  sister_key="$(sed -n 's/^VARNOK_SISTER_KEY_TEXT:STRING=//p' build/CMakeCache.txt)"
+  key_args=(--key "$sister_key")
+fi
+rm -rf "build/$game"
+build/bin/mkgamedir data/demo "build/$game" "${key_args[@]}"
 
 bin="build/bin/$program"
 if [ ! -x "$bin" ]; then
@@ -37,5 +46,5 @@ cat > "$XDG_CONFIG_HOME/Zendrel.conf" <<EOF
 kp.exe=true
 vn.exe="$root/build/bin/engine-standin"
 EOF
-cd build/game
+cd "build/$game"
 exec "../bin/$program" "$@"

@@ -56,6 +56,15 @@ const COrgTemplate* OrgFixture::EarlyCompany() const {
     return dynamic_cast<const COrgTemplate*>(table.Find(1, 300102));
 }
 
+void BuildOrgDemoFolder(const std::string& path, const char* keyText) {
+    for (const char* manifest : {"gamedata.manifest", "generator.manifest", "orgedit.manifest"}) {
+        std::string error;
+        ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", manifest, path,
+                                                  keyText, &error))
+            << error;
+    }
+}
+
 void ExpectReadableOrg(const std::string& bytes) {
     COrgTree tree;
     platform::TextReader in{std::string_view(bytes)};

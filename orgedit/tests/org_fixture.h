@@ -34,6 +34,10 @@ public:
 // A catalogue line of nation 3 (scrambled as the files hold it).
 std::string PlatoonLine(const char* designation, int strength, const char* name, int fromYear = 39);
 
+// Builds the game data, the generator's and the organization editor's demo
+// data into the folder, scrambled with the key text.
+void BuildOrgDemoFolder(const std::string& path, const char* keyText);
+
 // Checks what every written organization file must do: COrgTree reads it
 // back to the same bytes, and the scenario object loads it beside the demo
 // game data without an error.

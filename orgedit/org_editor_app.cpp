@@ -1,0 +1,69 @@
+#include "orgedit/org_editor_app.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include "gamedata/scrambler.h"
+#include "orgedit/org_editor_frame.h"
+#include "platform/core/codepage.h"
+#include "platform/ui/application.h"
+#include "platform/ui/help_viewer.h"
+#include "platform/ui/program_launcher.h"
+#include "platform/ui/wait_dialog.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+OrgEditorCommandLine ParseOrgEditorCommandLine(std::string_view text) {
+    OrgEditorCommandLine result;
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    while (i < text.size() && text[i] == '-') {
+        if (i + 1 < text.size() && text[i + 1] == 'f') result.startedByFrontEnd = true;
+        i += 2;
+        if (i > text.size()) i = text.size();
+        while (i < text.size() && IsBlank(text[i])) ++i;
+    }
+    result.file = std::string(text.substr(i));
+    if (!result.file.empty()) result.startedByFrontEnd = true;
+    return result;
+}
+
+std::string JoinCommandLineArguments(const std::vector<std::string>& arguments) {
+    std::string text;
+    for (const std::string& a : arguments) {
+        if (!text.empty()) text += ' ';
+        text += a;
+    }
+    return text;
+}
+
+void RestartFrontEnd(const OrgEdition& edition) {
+    platform::ui::WaitCursor wait;
+    platform::ui::StartProgramOrTell(edition.frontEnd);
+}
+
+int RunOrgEditor(const OrgEdition& edition, const char* keyText, const char* programName, int argc, char** argv) {
+    platform::ui::ChooseWindowSystem();
+    QApplication app(argc, argv);
+    platform::ui::SetUpProgram(programName);
+    SetScrambleKeyText(keyText);
+    platform::ui::SetHelpFile("vnorg.html");
+
+    std::vector<std::string> arguments;
+    const QStringList args = QCoreApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) arguments.push_back(platform::Utf8ToCp1252(args[i].toStdString()));
+    const OrgEditorCommandLine commandLine = ParseOrgEditorCommandLine(JoinCommandLineArguments(arguments));
+
+    int code = 0;
+    {
+        COrgEditorFrame frame(edition, commandLine.file);
+        frame.showMaximized();
+        code = app.exec();
+    }
+    if (commandLine.startedByFrontEnd) RestartFrontEnd(edition);
+    return code;
+}
