@@ -1,20 +1,16 @@
 // The organization editor's demo data, read by the editor's reader in both
-// editions and by the front end's own template reader.
+// editions (the front end's reader reads the same templates in the
+// generator's cross-check).
 #include <gtest/gtest.h>
 
-#include "frontend/common/oob_builder.h"
-#include "frontend/common/testing/test_folder.h"
+#include "gamedata/build_key.h"
+#include "gamedata/scrambler.h"
 #include "orgedit/available_units.h"
 #include "orgedit/name_lists.h"
 #include "orgedit/tests/org_fixture.h"
+#include "platform/testing/scoped_temp_dir.h"
 
 namespace {
-
-int CountNodes(const frontend::UnitNode* node) {
-    int n = 0;
-    for (; node; node = node->nextSibling) n += 1 + CountNodes(node->firstChild);
-    return n;
-}
 
 class OrgDemoData : public ::testing::Test {
 protected:
@@ -22,7 +18,7 @@ protected:
         orgedit_testing::BuildOrgDemoFolder(folder.path(), key);
         SetScrambleKeyText(key);
     }
-    frontend::testing::TestFolder folder;
+    platform::testing::ScopedTempDir folder{true};
 };
 
 }  // namespace
@@ -46,20 +42,4 @@ TEST_F(OrgDemoData, BothEditionsLoadTheirCatalogues) {
     ASSERT_EQ(sister.LoadAll(), "");
     EXPECT_TRUE(sister.HasNation(21));
     EXPECT_NE(sister.Find(1, 2102001), nullptr);
-}
-
-TEST_F(OrgDemoData, TheFrontEndReadsTheEditorsTemplates) {
-    Build(kBuildKeyText);
-    frontend::EnsureFrontEndKeyText();
-    const struct { int nation; int32_t date; const char* designation; } cases[] = {
-        {7, 410601, "C0702001"}, {7, 430301, "C0702002"}, {7, 410601, "C0703001"}, {7, 430301, "B0712001"},
-        {21, 420101, "C2102001"},
-    };
-    for (const auto& c : cases) {
-        frontend::UnitNode* tree = frontend::BuildOrganization(c.date, c.nation, c.designation);
-        ASSERT_NE(tree, nullptr) << c.designation;
-        EXPECT_GT(CountNodes(tree->firstChild), 1) << c.designation;
-        frontend::FreeUnitTree(tree);
-    }
-    EXPECT_TRUE(folder.messages.empty()) << folder.messages.front().text;
 }

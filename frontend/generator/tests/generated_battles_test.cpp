@@ -204,6 +204,26 @@ TEST_F(DemoGame, TheOrganizationEditorReadsTheSameTemplates) {
     }
 }
 
+// The organization editor's own demo templates (with every name mark, '+'
+// slots and alternatives under 100) read by the front end's reader too.
+TEST_F(DemoGame, TheFrontEndReadsTheOrganizationEditorsTemplates) {
+    std::string error;
+    ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "orgedit.manifest",
+                                              folder.path(), kBuildKeyText, &error))
+        << error;
+    const struct { int nation; int32_t date; const char* designation; } cases[] = {
+        {7, 410601, "C0702001"}, {7, 430301, "C0702002"}, {7, 410601, "C0703001"}, {7, 430301, "B0712001"},
+        {21, 420101, "C2102001"},
+    };
+    for (const auto& c : cases) {
+        frontend::UnitNode* tree = frontend::BuildOrganization(c.date, c.nation, c.designation);
+        ASSERT_NE(tree, nullptr) << c.designation;
+        EXPECT_GT(CountNodes(tree) - 1, 1) << c.designation;
+        frontend::FreeUnitTree(tree);
+    }
+    EXPECT_TRUE(folder.messages.empty()) << folder.messages.front().text;
+}
+
 TEST_F(DemoGame, ABattleWhoseFilesCannotAllBeWrittenLeavesNoneBehind) {
     using namespace frontend;
     // A folder where a file should go makes that write fail, even for root.
