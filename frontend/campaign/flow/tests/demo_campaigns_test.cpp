@@ -1,0 +1,202 @@
+// Whole campaigns on the demo folder: the steps of the screens with scripted
+// dialogs, the engine stand-in's results in place of a battle, and the
+// front end's battle return.
+#include <gtest/gtest.h>
+
+#include "frontend/campaign/campaign_catalog.h"
+#include "frontend/campaign/flow/campaign_flow.h"
+#include "frontend/campaign/linked_campaign.h"
+#include "frontend/common/testing/test_folder.h"
+#include "frontend/common/text_lines.h"
+#include "frontend/generator/force_selection.h"
+#include "gamedata/build_key.h"
+#include "platform/core/game_files.h"
+#include "tools/engine-standin/battle_results.h"
+#include "tools/mkgamedir/game_folder_builder.h"
+
+using namespace frontend;
+using frontend::testing::TestFolder;
+
+namespace {
+
+class DemoCampaigns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string sources = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
+        std::string error;
+        for (const char* manifest : {"gamedata.manifest", "generator.manifest"})
+            ASSERT_TRUE(demogen::BuildManifestTargets(sources, manifest, folder.path(), kBuildKeyText, &error))
+                << error;
+        // The campaigns' data files (its pictures and sounds are not needed here).
+        std::vector<demogen::ManifestEntry> entries;
+        ASSERT_TRUE(demogen::ReadManifest(sources + "/campaign.manifest", entries, &error)) << error;
+        demogen::BuildOptions options;
+        options.sourceDir = sources;
+        options.outDir = folder.path();
+        options.keyText = kBuildKeyText;
+        options.filter = [&entries](const std::string& target) {
+            for (const demogen::ManifestEntry& e : entries)
+                if (e.target == target) return e.verb == "copy" || e.verb == "scramble";
+            return false;
+        };
+        ASSERT_TRUE(demogen::BuildGameFolder(options, &error)) << error;
+
+        ReleaseCampaignContents(g_campaign);
+        ResetCampaignRecord(g_campaign);
+        InstallLinkedCampaignReaders();
+        CampaignDialogs& d = CampaignDialogHooks();
+        d.commander = [](int) -> std::optional<CommanderChoice> {
+            CommanderChoice c;
+            c.name = "Hans";
+            c.portrait = 5;
+            return c;
+        };
+        d.organization = [](const OrgPickerFilter& f) -> std::optional<OrganizationChoice> {
+            OrganizationPicker picker(f);
+            if (!picker.FillTopLevel()) return std::nullopt;
+            for (int step = 0; step < 6; ++step) {
+                OrganizationPicker::Ok ok = picker.Choose(0);
+                if (ok == OrganizationPicker::Ok::kChosen)
+                    return OrganizationChoice{picker.unitName, picker.designation, picker.topDesignation};
+                if (ok == OrganizationPicker::Ok::kNoLowerLevel) return std::nullopt;
+            }
+            return std::nullopt;
+        };
+        d.replacements = [this](CampaignRoster& roster, int32_t points) {
+            replacementPoints.push_back(points);
+            ReplacementsList list(roster, points);
+            while (!list.empty() && list.BuyForSelected()) {
+            }
+        };
+        d.linkedSaveFile = []() -> std::optional<std::string> { return std::string("Fritz.ccl"); };
+    }
+    void TearDown() override {
+        CampaignDialogHooks() = CampaignDialogs{};
+        ReleaseCampaignContents(g_campaign);
+        ResetCampaignRecord(g_campaign);
+    }
+
+    // The engine: the stand-in's results written into the battle file.
+    void FightBattle(const std::string& base, const std::string& scriptLine) {
+        standin::BattleScript script;
+        if (!scriptLine.empty()) {
+            ASSERT_TRUE(standin::ParseBattleScript(scriptLine, script, nullptr));
+        }
+        std::string text;
+        ASSERT_TRUE(platform::ReadGameFile(base + ".cpn", text));
+        ASSERT_TRUE(platform::WriteGameFileSafely(
+            base + ".cpn", standin::WriteBattleResults(text, script, NationSide(g_campaign.nation), g_campaign.hqUnitId)));
+    }
+    std::string Line(const std::string& file, int n) {
+        std::string text = folder.Read(file);
+        std::size_t at = 0;
+        for (int i = 1; i < n && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+        return text.substr(at, text.find('\n', at) - at);
+    }
+
+    TestFolder folder;
+    std::vector<int32_t> replacementPoints;
+};
+
+}  // namespace
+
+TEST_F(DemoCampaigns, ADynamicCampaignOfThreeBattlesAndAReplay) {
+    std::vector<CampaignCatalogEntry> catalog = LoadCampaignCatalog();
+    ASSERT_GE(catalog.size(), 3u);
+    EXPECT_EQ(catalog[0].displayName, "Eastern Front 1941");
+    EXPECT_EQ(catalog[1].name, "Demo");
+    EXPECT_TRUE(catalog[2].linked);
+    ASSERT_TRUE(StartNewCampaign(catalog[0], 0, 1, 0, 1));
+    EXPECT_EQ(Line("Hans.ccd", 4), "1 5 2 1 1 0 0");
+
+    // Battle 1: a great victory brings promotion, a decoration and the offer.
+    ASSERT_TRUE(PrepareNextCampaignBattle());
+    FightBattle("Hans", "500 100");
+    CampaignReturn first = HandleCampaignBattleReturn("Hans", 500, 100);
+    EXPECT_TRUE(first.promoted);
+    EXPECT_TRUE(first.medal);
+    EXPECT_FALSE(first.medalName.empty());
+    EXPECT_TRUE(first.largerCommandOffer);
+    EXPECT_EQ(g_campaign.rank, 3);
+    EXPECT_EQ(g_campaign.history->rating, CAMPAIGN_RATING_OUTSTANDING);
+    std::string formation = g_campaign.designation;
+    AcceptLargerCommand(g_campaign);
+    EXPECT_EQ(g_campaign.commandLevel, 2);
+    EXPECT_NE(g_campaign.designation, formation);
+    EXPECT_EQ(FindUnitByDesignation(g_campaign.unitTree, g_campaign.designation)->firstChild->unitId,
+              g_campaign.hqUnitId);
+
+    // Battle 2: the default battle; replacements come with the history.
+    ASSERT_TRUE(PrepareNextCampaignBattle());
+    FightBattle("Hans", "");
+    CampaignReturn second = HandleCampaignBattleReturn("Hans", 30, 20);
+    EXPECT_FALSE(second.commanderLost);
+    EXPECT_EQ(CountHistoryEntries(g_campaign), 2);
+
+    // Battle 3: the commander is hit.
+    ASSERT_TRUE(PrepareNextCampaignBattle());
+    FightBattle("Hans", "10 20 hit");
+    CampaignReturn third = HandleCampaignBattleReturn("Hans", 10, 20);
+    EXPECT_TRUE(third.commanderLost);
+    EXPECT_EQ(g_campaign.history->rating, CAMPAIGN_RATING_POOR);
+
+    // Replay: the save before the last one comes back.
+    ASSERT_TRUE(CampaignBackupExists(g_campaign));
+    EXPECT_EQ(RestoreCampaignBackup(g_campaign), 1);
+    EXPECT_EQ(CountHistoryEntries(g_campaign), 2);
+    EXPECT_FALSE(CampaignBattleFileExists(g_campaign));
+}
+
+TEST_F(DemoCampaigns, ADynamicReturnWithBZeroIsKept) {
+    std::vector<CampaignCatalogEntry> catalog = LoadCampaignCatalog();
+    ASSERT_TRUE(StartNewCampaign(catalog[1], 1, 1, 0, 1));  // the numbered catalogue's data set
+    EXPECT_EQ(g_campaign.dataSet, "Demo");
+    ASSERT_TRUE(PrepareNextCampaignBattle());
+    FightBattle("Hans", "5 0");
+    CampaignReturn back = HandleCampaignBattleReturn("Hans", 5, 0);
+    EXPECT_FALSE(back.noCampaign);
+    EXPECT_FALSE(g_campaign.linked);
+    ASSERT_EQ(CountHistoryEntries(g_campaign), 1);
+    EXPECT_EQ(g_campaign.history->rating, CAMPAIGN_RATING_OUTSTANDING);  // 5 + 2
+    EXPECT_FALSE(platform::GameFileExists("Hans.cpn"));
+}
+
+TEST_F(DemoCampaigns, ALinkedCampaignOfTwoBattlesToItsClosingText) {
+    std::vector<CampaignCatalogEntry> catalog = LoadCampaignCatalog();
+    const CampaignCatalogEntry* linked = nullptr;
+    for (const CampaignCatalogEntry& e : catalog)
+        if (e.linked) linked = &e;
+    ASSERT_TRUE(linked);
+    ASSERT_TRUE(StartNewCampaign(*linked, 2, linked->nation, linked->enemy, 1));
+    EXPECT_EQ(Line("Fritz.ccl", 1), "Demo.lcg");
+    EXPECT_EQ(Line("Fritz.ccl", 2), "1 1 430705 1");
+    EXPECT_EQ(Line("Fritz.ccl", 4), "0 B0100101 7 0 0 1 II./Grenadier-Regiment 984");
+    EXPECT_EQ(CampaignBattleCommandLine(g_campaign, false), "vn.exe -k 1 -1 0  Fritz.cpn");
+
+    ASSERT_TRUE(PrepareLinkedCampaignBattle());
+    EXPECT_EQ(g_textLines[0].substr(0, 12), "The II SS Pa");
+    std::string copy = folder.Read("Fritz.cpn");
+    EXPECT_EQ(copy.substr(0, 2), "7\n");
+    FightBattle("Fritz", "2 0 date 430706");
+    CampaignReturn first = HandleCampaignBattleReturn("Fritz", 2, 0);
+    EXPECT_FALSE(first.campaignEnded);
+    EXPECT_EQ(g_campaign.linkedBattleId, 2);
+    EXPECT_EQ(Line("Fritz.ccl", 2), "2 1 430705 1");
+    EXPECT_EQ(Line("Fritz.ccl", 3), "1");
+    EXPECT_EQ(Line("Fritz.ccl", 4), "The Approach");
+    EXPECT_EQ(Line("Fritz.ccl", 5), "430706 2 3");
+
+    // Battle 2 (version 10) grants replacement points before it.
+    ASSERT_TRUE(PrepareLinkedCampaignBattle());
+    EXPECT_EQ(replacementPoints, (std::vector<int32_t>{6}));
+    EXPECT_EQ(folder.Read("Fritz.cpn").substr(0, 3), "10\n");
+    FightBattle("Fritz", "-2 0");
+    CampaignReturn second = HandleCampaignBattleReturn("Fritz", -2, 0);
+    EXPECT_TRUE(second.campaignEnded);
+    EXPECT_EQ(g_campaign.linkedBattleId, -3);
+    EXPECT_TRUE(IsCampaignFinished(g_campaign));
+    EXPECT_EQ(g_textLines[0], "The battalion has been thrown back; the offensive is over for you.");
+    EXPECT_EQ(Line("Fritz.ccl", 3), "2");
+    EXPECT_FALSE(platform::GameFileExists("Fritz.cpn"));
+    EXPECT_TRUE(platform::GameFileExists("demo.org"));
+}
