@@ -2,6 +2,10 @@
 // Layer 3 of the game-state object: the scenario proper. Header values,
 // organization tree, platoon catalogue, per-hex stacks and marks, and the
 // unit lists; the scenario file is read into and written from this layer.
+// Implemented in scenario_data.cpp (construction, loading the map and
+// organization files, the hex arrays, counts), scenario_file.cpp (reading and
+// writing the scenario file), hex_state.cpp (per-hex marks), unit_stacks.cpp
+// (stacks and loading) and line_of_sight.cpp (IsHexLit).
 #include <cstdint>
 #include <span>
 #include <string>
