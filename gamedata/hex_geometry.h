@@ -2,6 +2,8 @@
 // The hex grid: columns and rows from 0, even columns half a hex lower than odd
 // ones; the six directions, sets of them, distances and the plane geometry
 // that the line-of-sight walks use.
+// Directions are bit values here; the generator's map grid numbers the same
+// six 1 to 6 (frontend/generator/map_cells.h): d there is 1 << (d - 1) here.
 #include <cstdint>
 
 #include "platform/core/text_reader.h"

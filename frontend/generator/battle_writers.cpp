@@ -56,13 +56,6 @@ int W() { return g_mapDimensions.width; }
 int H() { return g_mapDimensions.height; }
 bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < W() && y < H(); }
 
-// Map digits: 0-5 and 7-9, 10-12 as a-c, anything else '6'.
-char LevelDigit(int v) {
-    if ((v >= 0 && v <= 5) || (v >= 7 && v <= 9)) return static_cast<char>('0' + v);
-    if (v >= 10 && v <= 12) return static_cast<char>('a' + v - 10);
-    return '6';
-}
-
 int TreesCode(char c) { return c == 'F' ? 1 : c == 'B' ? 2 : c == 'S' ? 3 : 0; }
 int GroundCode(char c) { return c == 'L' ? 1 : c == 'M' ? 2 : c == 'S' ? 3 : 0; }
 int WaterCode(char c) { return c == 'F' ? 1 : 0; }
@@ -216,21 +209,6 @@ void WriteOrgTree(platform::TextWriter& out, const UnitNode* list, int depth) {
     }
 }
 
-std::vector<std::string> ReadRegionPlaceNames(int region) {
-    std::vector<std::string> names;
-    GameTextFile file;
-    if (!file.Open(platform::StrPrintf("mapname%d.txt", region))) return names;
-    std::string line;
-    while (names.size() < 500 && file.ReadLine(line, 254)) names.push_back(line);
-    return names;
-}
-
-const std::string& RandomName(const std::vector<std::string>& names) {
-    static const std::string kEmpty;
-    if (names.empty()) return kEmpty;
-    return names[Random(static_cast<int>(names.size())) - 1];
-}
-
 }  // namespace
 
 const char* MissionTypeName(int missionType) {
@@ -330,45 +308,6 @@ std::string SideUnitLines(BattleGenerator& record, UnitNode* tree) {
 
 bool WriteOrgFile(const BattleGenerator& record, const std::string& path) {
     return platform::WriteGameFileSafely(path, OrgFileText(record));
-}
-
-std::string MapFileText() {
-    const int w = W(), h = H();
-    const int theatre = g_randomMapSettings.theatre;
-    platform::TextWriter out;
-    out.Printf("3\n%d %d\n0 20 1 1 0 %d\n", w, h, theatre);
-    std::string row(static_cast<std::size_t>(w), ' ');
-    auto grid = [&](auto cellChar) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) row[x] = cellChar(g_mapCells[x + w * y]);
-            out << row << '\n';
-        }
-    };
-    grid([](const MapCell& c) { return c.terrain; });
-    grid([](const MapCell& c) { return LevelDigit(c.elevation); });
-    // The editors read a version-3 map's Reef block only for theatres 3 and 4.
-    const int layers = theatre == 3 || theatre == 4 ? kHexsideLayers : kHexsideLayers - 1;
-    for (int layer = 0; layer < layers; ++layer) {
-        out << "1\n";
-        grid([layer](const MapCell& c) { return static_cast<char>(c.sides[layer] + 32); });
-    }
-    out << "1\n";
-    grid([](const MapCell& c) { return LevelDigit(c.artVariant); });
-    std::vector<std::string> names = ReadRegionPlaceNames(g_randomMapSettings.region);
-    for (const MapLabelPosition& t : g_townLabels)
-        out.Printf("%d.5 %d.5 1 1 0 %s\n", t.x, t.y, RandomName(names).c_str());
-    for (const MapLabelPosition& r : g_riverLabels)
-        out.Printf("%d.5 %d.5 1 1 1 %s River\n", r.x == 0 ? 3 : r.x, r.y, RandomName(names).c_str());
-    return out.str();
-}
-
-bool WriteMapFile(const std::string& path) {
-    if (g_mapCells.size() < static_cast<std::size_t>(std::max(W() * H(), 0))) return false;
-    if (!platform::WriteGameFileSafely(path, MapFileText())) {
-        ShowGeneratorMessage("Write Error", "Error", GeneratorMessageIcon::kError);
-        return false;
-    }
-    return true;
 }
 
 int WriteBattleScenario(BattleGenerator& record, const std::string& base, const std::string& extension) {

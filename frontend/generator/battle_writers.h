@@ -2,7 +2,7 @@
 // The three files of a generated battle, with one base name: the scenario
 // (version 1, ".SCN" from the battle generator screen, ".CPN" for a campaign
 // battle), the organization (base + ".ORG") and the map (base + ".MAP",
-// version 3), in the formats the editors read.
+// version 3, WriteMapFile in map_cells.h), in the formats the editors read.
 #include <cstdint>
 #include <string>
 
@@ -17,14 +17,10 @@ namespace frontend {
 int WriteBattleScenario(BattleGenerator& record, const std::string& base, const std::string& extension);
 // The organization file of both trees and the boats.
 bool WriteOrgFile(const BattleGenerator& record, const std::string& path);
-// The generator's map cells as a version-3 map file; "Write Error" (caption
-// "Error") when it cannot be written.
-bool WriteMapFile(const std::string& path);
 
 // The texts the writers produce (tests, the benchmark).
 std::string ScenarioHeaderText(BattleGenerator& record, const std::string& mapPath, const std::string& orgPath);
 std::string OrgFileText(const BattleGenerator& record);
-std::string MapFileText();
 // The unit, boat and reserve-group lines of one side's tree (after deployment).
 std::string SideUnitLines(BattleGenerator& record, UnitNode* tree);
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/generator/random_map.h"
+#include "frontend/generator/map_cells.h"
 
 namespace frontend {
 

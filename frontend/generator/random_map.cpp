@@ -5,14 +5,11 @@
 
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/random_numbers.h"
-#include "frontend/generator/battle_writers.h"
 #include "frontend/generator/generator_state.h"
+#include "frontend/generator/random_map_pieces.h"
 
 namespace frontend {
 
-std::vector<MapCell> g_mapCells;
-std::vector<MapLabelPosition> g_townLabels;
-std::vector<MapLabelPosition> g_riverLabels;
 int g_baseLevel = 0;
 
 namespace {
@@ -30,22 +27,6 @@ int Turned(int direction) { return WrapDirection(direction + (Half() ? 1 : -1));
 bool HasSides(int index, int layer) { return Cell(index).sides[layer] != 0; }
 // A walk that could wander on flat water for ever is cut off long before.
 int StepLimit() { return 4 * W() * H() + 100; }
-
-// The neighbour's column and row, whether it lies on the map or not.
-void StepXY(int x, int y, int direction, int& nx, int& ny) {
-    bool odd = (x & 1) != 0;
-    nx = x;
-    ny = y;
-    switch (direction) {
-    case 1: ny = y - 1; break;
-    case 2: nx = x + 1; ny = odd ? y - 1 : y; break;
-    case 3: nx = x + 1; ny = odd ? y : y + 1; break;
-    case 4: ny = y + 1; break;
-    case 5: nx = x - 1; ny = odd ? y : y + 1; break;
-    case 6: nx = x - 1; ny = odd ? y - 1 : y; break;
-    default: break;
-    }
-}
 
 void Record(std::vector<MapLabelPosition>& list, int x, int y) {
     if (list.size() < kMaxMapLabels) list.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
@@ -225,63 +206,6 @@ bool NeighbourIs(int index, const char* letters, bool orWater) {
 }  // namespace
 
 int MapBaseElevation() { return g_baseLevel; }
-
-int WrapDirection(int direction) { return ((direction - 1) % 6 + 6) % 6 + 1; }
-
-uint8_t DirectionBit(int direction) { return static_cast<uint8_t>(1u << (WrapDirection(direction) - 1)); }
-
-int OppositeDirection(int direction) { return WrapDirection(direction + 3); }
-
-int NeighbourCell(int index, int direction) {
-    int nx, ny;
-    StepXY(ColumnOf(index), RowOf(index), direction, nx, ny);
-    return nx + W() * ny;
-}
-
-bool HasNeighbour(int index, int direction) {
-    int nx, ny;
-    StepXY(ColumnOf(index), RowOf(index), direction, nx, ny);
-    return Inside(nx, ny);
-}
-
-void SetHexside(int index, int direction, int layer) {
-    Cell(index).sides[layer] |= DirectionBit(direction);
-    if (HasNeighbour(index, direction))
-        Cell(NeighbourCell(index, direction)).sides[layer] |= DirectionBit(OppositeDirection(direction));
-}
-
-void ClearHexside(int index, int direction, int layer) {
-    Cell(index).sides[layer] &= static_cast<uint8_t>(~DirectionBit(direction));
-    if (HasNeighbour(index, direction))
-        Cell(NeighbourCell(index, direction)).sides[layer] &=
-            static_cast<uint8_t>(~DirectionBit(OppositeDirection(direction)));
-}
-
-bool IsWaterCell(int index) { return Cell(index).terrain == 'w' || Cell(index).terrain == 'h'; }
-
-bool HasRoadLikeSide(int index, int direction) {
-    const MapCell& c = Cell(index);
-    return ((c.sides[LAYER_ROAD] | c.sides[LAYER_RAIL] | c.sides[LAYER_UNPAVED] | c.sides[LAYER_PATH]) &
-            DirectionBit(direction)) != 0;
-}
-
-void AllocateMapCells() {
-    g_mapDimensions.cellCount = std::max(0, W() * H());
-    g_mapCells.assign(g_mapDimensions.cellCount, MapCell{});
-    for (MapCell& c : g_mapCells) {
-        c.elevation = static_cast<int8_t>(g_baseLevel);
-        c.artVariant = static_cast<int8_t>(Random(6));
-    }
-    g_townLabels.clear();
-    g_riverLabels.clear();
-}
-
-void FreeMapCells() {
-    g_mapCells.clear();
-    g_mapCells.shrink_to_fit();
-    g_townLabels.clear();
-    g_riverLabels.clear();
-}
 
 void RaiseBlob(int x, int y, int top) {
     for (int level = g_baseLevel, e = top - g_baseLevel; level <= top; ++level, --e) {

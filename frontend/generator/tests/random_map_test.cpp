@@ -5,6 +5,7 @@
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/generator_state.h"
+#include "frontend/generator/random_map_pieces.h"
 
 using namespace frontend;
 
