@@ -141,7 +141,7 @@ bool CHexMap::ReadLine(platform::TextReader& in, std::string& line) const {
     if (version_ >= 4) {
         if (key3_) UnscrambleTextSlot3(line);
         else if (key2_) UnscrambleTextSlot2(line);
-        else UnscrambleText(line);
+        else if (!UnscrambleText(line)) return false;
     }
     return true;
 }

@@ -9,9 +9,7 @@
 namespace {
 
 bool ReadDescrambledLine(platform::TextReader& in, std::string& line) {
-    if (!in.getline(line, '\n', 1023)) return false;
-    UnscrambleText(line);
-    return true;
+    return in.getline(line, '\n', 1023) && UnscrambleText(line);
 }
 
 void SkipZeros(platform::TextReader& in) {

@@ -27,7 +27,10 @@ bool CAvailableUnit::IsAvailableAt(int month, int year) const {
 platform::TextReader& CPlatoonType::ReadLine(platform::TextReader& in) {
     CHeapString line;
     if (!line.ReadLine(in)) return in;
-    UnscrambleText(line.Buffer());
+    if (!UnscrambleText(line.Buffer())) {
+        in.setstate_fail();
+        return in;
+    }
     ParseLine(line.c_str());
     return in;
 }

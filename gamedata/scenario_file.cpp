@@ -18,7 +18,7 @@ CHeapString ReadFileName(platform::TextReader& in, int version) {
     std::string line;
     in.getline(line, '\n', 1023);
     if (version >= 9 && !line.empty() && line.back() == ' ') line.pop_back();
-    if (version >= 8) UnscrambleText(line);
+    if (version >= 8 && !UnscrambleText(line)) in.setstate_fail();
     return CHeapString(line.c_str());
 }
 

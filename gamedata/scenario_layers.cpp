@@ -36,7 +36,7 @@ std::string CParameterLayer::ReadParameters() {
     if (!in.Open(name)) return "";
     std::string text, line;
     while (in.getline(line, '\n', 1023)) {
-        UnscrambleText(line);
+        if (!UnscrambleText(line)) return kNoScrambleKeyError;
         text += line;
         text += '\n';
     }

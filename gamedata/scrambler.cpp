@@ -48,9 +48,11 @@ int GetScrambleKey(std::string_view line) { return KeyFor(line, SlotOneKey()); }
 int GetScrambleKeySlot2(std::string_view line) { return KeyFor(line, nullptr); }
 int GetScrambleKeySlot3(std::string_view line) { return KeyFor(line, nullptr); }
 
-void UnscrambleText(char* line) {
+bool UnscrambleText(char* line) {
+    if (!g_keySet) return false;
     std::size_t len = std::strlen(line);
     DecodeInPlace(line, len, GetScrambleKey(std::string_view(line, len)));
+    return true;
 }
 
 void UnscrambleTextSlot2(char* line) {
@@ -63,7 +65,11 @@ void UnscrambleTextSlot3(char* line) {
     DecodeInPlace(line, len, GetScrambleKeySlot3(std::string_view(line, len)));
 }
 
-void UnscrambleText(std::string& line) { DecodeInPlace(line.data(), line.size(), GetScrambleKey(line)); }
+bool UnscrambleText(std::string& line) {
+    if (!g_keySet) return false;
+    DecodeInPlace(line.data(), line.size(), GetScrambleKey(line));
+    return true;
+}
 void UnscrambleTextSlot2(std::string& line) { DecodeInPlace(line.data(), line.size(), GetScrambleKeySlot2(line)); }
 void UnscrambleTextSlot3(std::string& line) { DecodeInPlace(line.data(), line.size(), GetScrambleKeySlot3(line)); }
 

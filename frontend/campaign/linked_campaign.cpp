@@ -340,7 +340,7 @@ std::string ScenarioOrgFileName(std::string_view scenarioText) {
     int version = ReadScenarioVersion(lines[0]);
     std::string name = lines[9];
     if (version > 8 && !name.empty() && name.back() == ' ') name.pop_back();
-    if (version > 7) UnscrambleText(name);
+    if (version > 7 && !UnscrambleText(name)) return "";
     return name;
 }
 

@@ -7,7 +7,6 @@
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/random_numbers.h"
-#include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
 #include "platform/core/text_reader.h"
 #include "platform/core/text_writer.h"
@@ -90,10 +89,9 @@ void ParsePlatoonRecord(UnitNode& node, const std::string& line) {
 bool FindPlatoonLine(const std::string& designation, std::string& found) {
     GameTextFile file;
     if (!OpenCatalogueOf(file, DesignationNation(designation))) return false;
-    EnsureFrontEndKeyText();
     std::string line;
     while (file.ReadLine(line)) {
-        UnscrambleText(line);
+        if (!UnscrambleText(line)) return false;  // BuildOrganization has said why
         if (line.compare(0, designation.size(), designation) == 0 &&
             (line.size() == designation.size() || IsBlankChar(line[designation.size()]))) {
             found = line;
@@ -220,10 +218,6 @@ int ParseTemplateLine(UnitNode& node, const std::string& line, const char* varie
 uint64_t g_platoonCacheScope = 0;
 
 }  // namespace
-
-void EnsureFrontEndKeyText() {
-    if (!GetScrambleKeyText()) SetScrambleKeyText(kBuildKeyText);
-}
 
 std::string CleanTemplateLine(const std::string& raw) {
     std::string out;
@@ -483,6 +477,10 @@ int32_t ExpandOrganization(UnitNode* node, int32_t date) {
 }
 
 UnitNode* BuildOrganization(int32_t date, int nation, const std::string& designation) {
+    if (!GetScrambleKeyText()) {
+        ShowGeneratorMessage(kNoScrambleKeyError, "Error", GeneratorMessageIcon::kError);
+        return nullptr;
+    }
     SeedRandom();
     GameTextFileCacheScope cache;
     int size = 6;

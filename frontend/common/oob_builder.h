@@ -27,7 +27,8 @@ namespace frontend {
 // Seeds the random source with the time, finds the organization line whose
 // designation equals the wanted one in the template file of its echelon
 // letter and expands it at the date. None (after the message "No Units on
-// File") when no line matches. The caller owns the tree.
+// File") when no line matches, or when the data files' key text is not set
+// (after kNoScrambleKeyError). The caller owns the tree.
 UnitNode* BuildOrganization(int32_t date, int nation, const std::string& designation);
 // Adds the sub-units valid at the date below a formation (recursively) and
 // returns the total cost (the sum of its platoons' costs per strength point).
@@ -65,9 +66,5 @@ std::string UnitOrdinalSuffix(int n);
 std::string UnitRomanNumeral(int n);
 // The name-marker expansion ('$', '@', '#', '&') of the rest of a name.
 std::string ExpandNameMarkers(const UnitNode& node, const std::string& rest);
-
-// Makes sure the descrambler has the product's key text (the front end reads
-// catalogue and weapon lines through it).
-void EnsureFrontEndKeyText();
 
 }  // namespace frontend

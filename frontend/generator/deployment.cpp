@@ -4,6 +4,7 @@
 
 #include "frontend/common/game_text_file.h"
 #include "frontend/common/generation_inputs.h"
+#include "frontend/common/generator_messages.h"
 #include "frontend/common/oob_builder.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/force_selection.h"
@@ -46,11 +47,13 @@ void ReadWeaponParameters() {
     g_weaponRanges.clear();
     GameTextFile file;
     if (!file.Open("weapon.pdx")) return;
-    EnsureFrontEndKeyText();
     std::string first, second;
     while (file.ReadLine(first) && file.ReadLine(second)) {
-        UnscrambleText(first);
-        UnscrambleText(second);
+        if (!UnscrambleText(first) || !UnscrambleText(second)) {
+            g_weaponRanges.clear();
+            ShowGeneratorMessage(kNoScrambleKeyError, "Error", GeneratorMessageIcon::kError);
+            return;
+        }
         WeaponRange w;
         std::size_t start = first.find_first_not_of(' ');
         if (start != std::string::npos) w.key = first.substr(start, std::min<std::size_t>(first.find(' ', start) - start, 9));

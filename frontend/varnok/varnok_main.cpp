@@ -9,10 +9,15 @@
 #include "frontend/campaign/screens/campaign_screens.h"
 #include "frontend/generator/screens/generator_screens.h"
 #include "frontend/shell/front_end.h"
+#include "gamedata/build_key.h"
+#include "gamedata/scrambler.h"
 #include "platform/core/codepage.h"
 #include "platform/ui/application.h"
 
 int main(int argc, char** argv) {
+    // The catalogue, weapon and parameter lines and the scenarios' file names
+    // are read through the scrambler; its key is set before anything is read.
+    SetScrambleKeyText(kBuildKeyText);
     platform::ui::ChooseWindowSystem();
     QApplication app(argc, argv);
     platform::ui::SetUpProgram("Varnok");

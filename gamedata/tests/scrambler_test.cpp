@@ -28,6 +28,20 @@ TEST(Scrambler, NoKeyTextShiftsByLength) {
     EXPECT_EQ(GetScrambleKeySlot2("abcd"), 4);
 }
 
+TEST(Scrambler, SlotOneRefusesToDecodeBeforeTheKeyTextIsSet) {
+    KeyGuard guard;
+    SetScrambleKeyText(nullptr);
+    std::string line = ScrambleTextWithKey("P01005 3 6", kBuildKeyText);
+    const std::string read = line;
+    EXPECT_FALSE(UnscrambleText(line));
+    EXPECT_EQ(line, read);
+    char buffer[] = "def";
+    EXPECT_FALSE(UnscrambleText(buffer));
+    EXPECT_STREQ(buffer, "def");
+    SetScrambleKeyText("");  // an empty key text is a key text: length only
+    EXPECT_TRUE(UnscrambleText(line));
+}
+
 TEST(Scrambler, TheKeyOf95BecomesNinetySix) {
     std::string line(95, 'A');
     EXPECT_EQ(GetScrambleKeySlot2(line), 96);
@@ -51,12 +65,12 @@ TEST(Scrambler, RoundTripsEveryPrintableCharacterAtManyLengths) {
             ASSERT_LE(c, 126);
         }
         std::string decoded = encoded;
-        UnscrambleText(decoded);
+        EXPECT_TRUE(UnscrambleText(decoded));
         EXPECT_EQ(decoded, plain) << len;
         char buffer[4096];
         encoded.copy(buffer, encoded.size());
         buffer[encoded.size()] = '\0';
-        UnscrambleText(buffer);
+        EXPECT_TRUE(UnscrambleText(buffer));
         EXPECT_EQ(std::string(buffer), plain);
     }
 }
@@ -70,7 +84,7 @@ TEST(Scrambler, ControlAndHighBytesPassAndDelIsABlank) {
     EXPECT_EQ(encoded[3], '\n');
     EXPECT_EQ(encoded[4], '\xC4');
     EXPECT_EQ(encoded[5], '\x80');
-    UnscrambleText(encoded);
+    EXPECT_TRUE(UnscrambleText(encoded));
     EXPECT_EQ(encoded, std::string("a\tb\n\xC4\x80 "));
     EXPECT_EQ(ScrambleText(""), "");
 }
@@ -84,6 +98,6 @@ TEST(Scrambler, KeyTextAndLengthBothChangeTheShift) {
     SetScrambleKeyText("\xF0");  // a byte counts as signed: -16
     EXPECT_EQ(GetScrambleKey("abc"), 3 - 16);
     std::string s = ScrambleText("abc");
-    UnscrambleText(s);
+    EXPECT_TRUE(UnscrambleText(s));
     EXPECT_EQ(s, "abc");
 }

@@ -4,6 +4,8 @@
 
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/testing/test_folder.h"
+#include "gamedata/build_key.h"
+#include "gamedata/scrambler.h"
 
 using namespace frontend;
 using frontend::testing::CatalogueLine;
@@ -246,6 +248,20 @@ TEST_F(OrganizationFiles, MissingDesignationsAndSelfContainingTemplatesAreReport
     ASSERT_NE(root->firstChild->firstChild, nullptr);
     EXPECT_EQ(root->firstChild->firstChild->firstChild, nullptr);
     FreeUnitTree(root);
+}
+
+TEST_F(OrganizationFiles, WithoutTheKeyTextTheCatalogueIsNotReadAndTheBuilderSaysWhy) {
+    SetScrambleKeyText(nullptr);
+    UnitNode node;
+    LoadPlatoonRecord(node, "P01005");
+    EXPECT_EQ(node.strength, 0);  // nothing decoded with a wrong key
+    EXPECT_TRUE(node.text.empty());
+    EXPECT_FALSE(PlatoonTypeExists(1402));
+    EXPECT_EQ(BuildOrganization(420600, 1, "B0112001"), nullptr);
+    ASSERT_EQ(folder.messages.size(), 1u);
+    EXPECT_EQ(folder.messages[0].text, kNoScrambleKeyError);
+    EXPECT_EQ(folder.messages[0].caption, "Error");
+    SetScrambleKeyText(kBuildKeyText);
 }
 
 TEST_F(OrganizationFiles, CorpsListsFilterByLetterDateNationRoleAndNumber) {
