@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <deque>
+#include <filesystem>
 #include <functional>
 
 #include "gamedata/build_key.h"
@@ -561,4 +562,29 @@ TEST_F(OrgEditorTest, TheFrontEndIsStartedAgainInEachEdition) {
     EXPECT_EQ(started.started[0], (std::vector<std::string>{"Varnok", "-i"}));
     EXPECT_EQ(started.started[1], (std::vector<std::string>{"Corvale", "-i"}));
     EXPECT_EQ(started.waited, (std::vector<bool>{false, false}));
+}
+
+TEST_F(OrgEditorTest, DatesOutsideTheCombosAndFailedSavesKeepWhatTheyHad) {
+    // A document of 1947: neither combo offers its date; the date stays in the file.
+    dir.Write("late.org", "1\n1\n13 47\nP1001 0 6 Zug\n");
+    auto f = Frame(MainOrgEdition(), "late.org");
+    f->OnFirstPaint();
+    EXPECT_EQ(f->MonthCombo()->currentIndex(), -1);
+    EXPECT_EQ(f->YearCombo()->currentIndex(), -1);
+    EXPECT_FALSE(f->IsModified());
+    EXPECT_EQ(Written(*f), "1\n1\n13 47\nP1001 0 6 Zug\n");
+
+    // A save that cannot be written keeps the old file and the modified flag.
+    f->ItemOf(f->Document().FindByNumber(0))->setText(0, "Independent Unit");
+    EXPECT_TRUE(f->IsModified());
+    std::filesystem::create_directory(dir.path() + "/blocked.org");
+    files.answers.push_back("blocked.org");
+    f->Commands().Execute(kCmdSaveAs);
+    EXPECT_TRUE(f->IsModified());
+    EXPECT_EQ(f->GetFileName(), "late.org");
+    EXPECT_EQ(boxes.shown.back().caption, "File Write Error");
+    EXPECT_EQ(dir.Read("late.org"), "1\n1\n13 47\nP1001 0 6 Zug\n");
+    f->Commands().Execute(kCmdSave);
+    EXPECT_FALSE(f->IsModified());
+    EXPECT_EQ(dir.Read("late.org"), "1\n1\n13 47\nP1001 0 6 Independent Unit\n");
 }
