@@ -94,7 +94,16 @@ int ReadScenarioVersion(const std::string& scenarioText) {
 
 void ReadBattleResults(CampaignRoster& roster, const std::string& battleFile) {
     GameTextFile file;
-    if (!file.Open(battleFile)) return;
+    if (file.Open(battleFile)) ReadBattleResults(roster, file);
+}
+
+void ReadBattleResultsText(CampaignRoster& roster, std::string_view text) {
+    GameTextFile file;
+    file.OpenText(text);
+    ReadBattleResults(roster, file);
+}
+
+void ReadBattleResults(CampaignRoster& roster, GameTextFile& file) {
     std::string line;
     if (!file.ReadLine(line, kResultLineLength)) return;
     int32_t version = 0;

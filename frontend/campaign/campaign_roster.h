@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/campaign/campaign_state.h"
+#include "frontend/common/game_text_file.h"
 #include "frontend/common/unit_node.h"
 
 namespace frontend {
@@ -59,6 +61,8 @@ int ReadScenarioVersion(const std::string& scenarioText);
 // the commander sets commanderHit and keeps its strength. Nothing happens
 // when the file cannot be opened.
 void ReadBattleResults(CampaignRoster& roster, const std::string& battleFile);
+void ReadBattleResultsText(CampaignRoster& roster, std::string_view text);
+void ReadBattleResults(CampaignRoster& roster, GameTextFile& file);
 
 // Every entry gains score x 5 / 100 experience (1 when that is 0), then
 // ApplyExperienceLevels.
