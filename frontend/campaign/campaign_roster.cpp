@@ -68,10 +68,14 @@ void ResetMoraleThresholds() {
 
 void BuildRoster(CampaignRoster& roster, UnitNode* tree, int32_t mode) {
     roster.entries.clear();
+    roster.indexedEntries = 0;
     roster.mode = mode;
     roster.unitTree = tree;
     roster.commanderHit = false;
     CollectRosterUnits(roster, tree);
+    roster.firstEntry.clear();
+    for (std::size_t i = 0; i < roster.entries.size(); ++i) roster.firstEntry.emplace(roster.entries[i].unitId, i);
+    roster.indexedEntries = roster.entries.size();
 }
 
 void BuildRosterFromBattle(CampaignRoster& roster, UnitNode* tree, const std::string& battleFile, int32_t hqUnitId) {
@@ -190,6 +194,10 @@ void WriteRosterToSubtree(const CampaignRoster& roster, UnitNode* node, bool fla
 void CopyRosterToVariant(const CampaignRoster& roster, UnitNode* node) { CopyRosterToPlatoons(roster, node, 0); }
 
 RosterEntry* FindRosterEntry(CampaignRoster& roster, int32_t unitId) {
+    if (roster.indexedEntries == roster.entries.size() && roster.indexedEntries > 0) {
+        auto it = roster.firstEntry.find(unitId);
+        return it == roster.firstEntry.end() ? nullptr : &roster.entries[it->second];
+    }
     for (RosterEntry& e : roster.entries)
         if (e.unitId == unitId) return &e;
     return nullptr;

@@ -6,6 +6,7 @@
 // the player buys before a battle.
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,10 @@ struct CampaignRoster {
     UnitNode* unitTree = nullptr;
     bool commanderHit = false;
     int32_t hqUnitId = 0;
+    // The first entry of each unit id, made by BuildRoster (lookups fall back
+    // to a search when entries were added since).
+    std::unordered_map<int32_t, std::size_t> firstEntry;
+    std::size_t indexedEntries = 0;
 };
 
 // The morale steps of g_moraleThresholds (campaign_state.h).

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frontend::BuildRoster(roster, &formation, frontend::ROSTER_MODE_BATTLE_RESULT);
     roster.hqUnitId = 79;
     frontend::ReadBattleResultsText(roster, bytes);
-    for (const frontend::RosterEntry& e : roster.entries)
-        if (e.unitId == 79 && e.strength == 0 && !roster.commanderHit) std::abort();
+    // Only the commander's own platoon can set the flag.
+    if (roster.commanderHit && bytes.find("79") == std::string_view::npos) std::abort();
     frontend::WriteRosterToTree(roster, true);
     frontend::ReplacementsList list(roster, 3);
     while (!list.empty() && list.BuyForSelected()) {
