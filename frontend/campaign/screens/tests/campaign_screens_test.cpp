@@ -450,3 +450,83 @@ TEST_F(CampaignScreens, PicturesEmblemsAndNames) {
     EXPECT_STREQ(LeaderSheetName(6), "");
     EXPECT_STREQ(LeaderSheetName(21), "JapaneseLeaders.bmp");
 }
+
+TEST_F(CampaignScreens, TheBriefingPlacesItsButtonsByTheMapAndStartsTheBattle) {
+    g_campaign.linked = true;
+    g_campaign.commanderName = "Fritz";
+    g_campaign.dataSet = "Demo.lcg";
+    g_campaign.nation = 1;
+    g_campaign.hqUnitId = -1;
+    WrapText("one two three four five six seven eight nine ten eleven twelve", 10);
+    ASSERT_GT(g_textLineCount, 5);
+    struct Case {
+        bool map;
+        int16_t startX, startY, upX, downY;
+    } cases[] = {{false, 534, 34, 520, 87}, {true, 167, 77, 598, 72}};
+    for (const Case& c : cases) {
+        if (c.map) Picture("DemoLCG.bmp", 624, 362, [](int, int) { return frontend::testing::Rgb{90, 90, 60}; });
+        ShowScreen(SCREEN_MAIN_MENU);
+        g_campaign.linked = true;
+        g_campaign.commanderName = "Fritz";
+        g_campaign.dataSet = "Demo.lcg";
+        g_campaign.nation = 1;
+        g_campaign.hqUnitId = -1;
+        ShowScreen(SCREEN_BRIEFING);
+        const ScreenButton& start = CampaignScreenButton(SCREEN_BRIEFING, kBrStart);
+        EXPECT_EQ(std::make_pair(start.x, start.y), std::make_pair(c.startX, c.startY)) << c.map;
+        EXPECT_EQ(CampaignScreenButton(SCREEN_BRIEFING, kBrTextUp).x, c.upX);
+        EXPECT_EQ(CampaignScreenButton(SCREEN_BRIEFING, kBrTextDown).y, c.downY);
+        EXPECT_FALSE(CampaignScreenButtonShown(SCREEN_BRIEFING, kBrTextUp));
+        EXPECT_TRUE(CampaignScreenButtonShown(SCREEN_BRIEFING, kBrTextDown));
+        Press(SCREEN_BRIEFING, kBrTextDown);
+        EXPECT_EQ(g_textScroll, 1);
+        EXPECT_TRUE(CampaignScreenButtonShown(SCREEN_BRIEFING, kBrTextUp));
+        Press(SCREEN_BRIEFING, kBrTextUp);
+        EXPECT_EQ(g_textScroll, 0);
+    }
+    // Start without a battle file: told, and back to the status screen.
+    Press(SCREEN_BRIEFING, kBrStart);
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(g_requestedScreen, SCREEN_CAMPAIGN_STATUS);
+    game.Write("Fritz.cpn", "7\n");
+    Press(SCREEN_BRIEFING, kBrStart);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0], (std::vector<std::string>{"vn.exe", "-k", "1", "-1", "0", "Fritz.cpn"}));
+}
+
+TEST_F(CampaignScreens, TheCatalogueListScrollsPastItsSeventhRow) {
+    std::string text = "1\n";
+    for (int i = 0; i < 9; ++i) text += "Campaign " + std::to_string(i) + "\n0\n1\n410801 420301\n0\nText.\n-1\n";
+    game.Write("chardesc.txt", text + "-2\n");
+    ShowScreen(SCREEN_NEW_CAMPAIGN);
+    for (int i = 1; i <= 8; ++i) {
+        Press(SCREEN_NEW_CAMPAIGN, kNewListDown);
+        EXPECT_EQ(NewCampaignSelection(), i);
+        EXPECT_EQ(NewCampaignFirstRow(), i >= 7 ? i - 6 : 0) << i;
+    }
+    EXPECT_FALSE(CampaignScreenButtonShown(SCREEN_NEW_CAMPAIGN, kNewListDown));
+    for (int i = 0; i < 7; ++i) Press(SCREEN_NEW_CAMPAIGN, kNewListUp);
+    EXPECT_EQ(NewCampaignSelection(), 1);
+    EXPECT_EQ(NewCampaignFirstRow(), 1);
+}
+
+TEST_F(CampaignScreens, TheNextBattleOfABrokenLinkedCampaignSaysWhy) {
+    struct Case {
+        const char* lcg;
+        const char* text;
+    } cases[] = {{nullptr, "Error reading campaign data"},
+                 {"1 0 1\nT\n1 0 0 0\nD\n\n1 a.scl/ 1 1 -1 -1 -1 -1 -1 0 A\n", "Error in campaign data"}};
+    for (const Case& c : cases) {
+        if (c.lcg) game.Write("Broken.lcg", c.lcg);
+        game.Write("Fritz.ccl", "Broken.lcg\n5 1 430705 1\n0\n0 B0112001 6 0 0 1 Battalion\nB\n-1\n");
+        ShowScreen(SCREEN_MAIN_MENU);
+        ASSERT_TRUE(LoadCampaignSave(g_campaign, "Fritz.ccl"));
+        ShowScreen(SCREEN_CAMPAIGN_STATUS);
+        boxes.shown.clear();
+        Press(SCREEN_CAMPAIGN_STATUS, kStNext);
+        ASSERT_FALSE(boxes.shown.empty());
+        EXPECT_EQ(boxes.shown.back().text, c.text);
+        EXPECT_EQ(boxes.shown.back().caption, "Campaign Error");
+        EXPECT_NE(g_requestedScreen, SCREEN_BRIEFING);
+    }
+}
