@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "frontend/common/generation_inputs.h"
+#include "frontend/common/generator_messages.h"
 #include "frontend/common/random_numbers.h"
 #include "platform/core/text_reader.h"
 #include "platform/core/text_writer.h"
@@ -330,6 +331,14 @@ int AdvanceToLocationDate(const std::string& prefix, int32_t& date, int theatre)
         if (first == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[first]))) continue;
         int32_t v[3] = {0, 100, 0};
         ParseLineNumbers(line, v, 3);
+        if (v[0] > kLastCampaignDate) {
+            // Days past the last year would run the campaign's calendar out of numbers.
+            ShowGeneratorMessage(platform::StrPrintf("The location table of theatre %d holds the date %d, after "
+                                                     "the last day %d.",
+                                                     theatre, v[0], kLastCampaignDate),
+                                 "Data Error", GeneratorMessageIcon::kError);
+            return value;
+        }
         int percent = v[1];
         value = v[2];
         while (date <= v[0]) {

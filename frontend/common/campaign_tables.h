@@ -120,7 +120,9 @@ void ReadForceNeeds(const std::string& prefix, int missionType, char letter, int
                     int32_t needs[kRoleCount]);
 
 // Moves the date forward through "location.dat" (at least one day); returns
-// the third number of the last date line read.
+// the third number of the last date line read. A date line after
+// kLastCampaignDate ends the reading with a data error.
+inline constexpr int32_t kLastCampaignDate = 991231;
 int AdvanceToLocationDate(const std::string& prefix, int32_t& date, int theatre);
 
 struct LocationPick {

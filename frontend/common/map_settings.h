@@ -16,6 +16,8 @@ struct MapDimensions {
     int16_t width = 20, height = 14;
     int32_t cellCount = 0;
 };
+// The sides the random map settings screen offers; no table may ask for more.
+inline constexpr int16_t kMinMapSide = 20, kMaxMapSide = 400;
 
 struct RandomMapSettings {
     int32_t theatre = -1;  // written to the map header; -1 in every generated map

@@ -27,16 +27,70 @@ int RollForSizeDigit(int digit) {
     return Random(100);
 }
 
+// A whole number as atoi reads it: blanks, a sign, digits up to the first
+// other character. False when there are no digits; huge values stop early.
+bool ReadLeadingNumber(const char* text, int64_t& value) {
+    while (IsBlankChar(*text)) ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+') ++text;
+    if (*text < '0' || *text > '9') return false;
+    int64_t n = 0;
+    for (; *text >= '0' && *text <= '9' && n <= INT32_MAX; ++text) n = n * 10 + (*text - '0');
+    value = negative ? -n : n;
+    return true;
+}
+
+// The number of a field, or false when there is none or it lies outside lo..hi.
+bool ReadBoundedNumber(const char* text, int32_t lo, int32_t hi, int32_t& value) {
+    int64_t n = 0;
+    if (!ReadLeadingNumber(text, n) || n < lo || n > hi) return false;
+    value = static_cast<int32_t>(n);
+    return true;
+}
+
+void ReportDataError(const std::string& text) {
+    ShowGeneratorMessage(text, "Data Error", GeneratorMessageIcon::kError);
+}
+
+// A calendar month of a two-digit year as a yymm00 date, or false.
+bool TemplateDate(const std::string& yearText, const std::string& monthText, int32_t& date) {
+    int32_t year = 0, month = 0;
+    if (!ReadBoundedNumber(yearText.c_str(), 0, 99, year) || !ReadBoundedNumber(monthText.c_str(), 1, 12, month))
+        return false;
+    date = year * 10000 + month * 100;
+    return true;
+}
+
+// Weights are percentages; a line cannot hold enough of these to overflow a roll.
+constexpr int kMaxWeight = 100000;
+
+// The weight of "(weight)": none counts as 0; -1 when it is out of range.
 int TokenNumber(const std::string& token) {
     std::size_t i = 0;
     while (i < token.size() && (token[i] == '(' || IsBlankChar(token[i]))) ++i;
-    return std::atoi(token.c_str() + i);
+    int64_t n = 0;
+    if (!ReadLeadingNumber(token.c_str() + i, n)) return 0;
+    return n >= 0 && n <= kMaxWeight ? static_cast<int>(n) : -1;
 }
 
-// Formations that are being expanded, outermost first.
-std::vector<std::string>& ExpansionStack() {
-    static std::vector<std::string> stack;
-    return stack;
+// Far above any real corps and its seven echelons: templates whose formations
+// each hold the next twice would otherwise double the work with every level.
+constexpr int32_t kMaxExpandedUnits = 100000;
+constexpr int32_t kMaxNameNumber = 999999;
+
+constexpr std::size_t kMaxExpansionDepth = 32;
+
+// The organization being expanded: its formations, outermost first, and the
+// units it holds so far.
+struct ExpansionState {
+    std::vector<std::string> stack;
+    int32_t units = 0;
+    bool tooLarge = false;
+};
+
+ExpansionState& Expansion() {
+    static ExpansionState state;
+    return state;
 }
 
 // Platoon records looked up during one cached build.
@@ -58,8 +112,9 @@ bool OpenCatalogueOf(GameTextFile& file, int nation) {
 // Parses "first word, strength, 16 numbers and a word, cost, four flag words,
 // one number, start year, start month, end year, end month, three numbers".
 // The date window is taken from the same columns as the editors' catalogue
-// reader (27 to 30).
-void ParsePlatoonRecord(UnitNode& node, const std::string& line) {
+// reader (27 to 30); a date outside the calendar is a data error and the
+// line counts as missing.
+bool ParsePlatoonRecord(UnitNode& node, const std::string& line) {
     platform::TextReader in{std::string_view(line)};
     std::string word;
     int32_t skip = 0;
@@ -67,11 +122,14 @@ void ParsePlatoonRecord(UnitNode& node, const std::string& line) {
     for (int i = 0; i < 16; ++i) in >> skip;
     in >> word >> node.cost;
     for (uint32_t& mask : node.classMask) in >> mask;
-    int32_t startYear = 0, startMonth = 0, endYear = 0, endMonth = 0;
+    std::string startYear, startMonth, endYear, endMonth;
     in >> skip >> startYear >> startMonth >> endYear >> endMonth;
     node.maxStrength = node.strength;
-    node.dateFrom = startYear * 10000 + startMonth * 100;
-    node.dateTo = endYear * 10000 + endMonth * 100;
+    if (!TemplateDate(startYear, startMonth, node.dateFrom) || !TemplateDate(endYear, endMonth, node.dateTo)) {
+        ReportDataError(platform::StrPrintf("The catalogue line of %s has a date outside the calendar.",
+                                            line.substr(0, line.find(' ')).c_str()));
+        return false;
+    }
     // The type name: the field after the first comma, running to the next.
     std::size_t comma = line.find(',');
     std::string name;
@@ -84,6 +142,7 @@ void ParsePlatoonRecord(UnitNode& node, const std::string& line) {
     }
     node.text = name.substr(0, kUnitTextLength);
     node.unitId = TakeNextUnitId();
+    return true;
 }
 
 bool FindPlatoonLine(const std::string& designation, std::string& found) {
@@ -145,13 +204,12 @@ int ParseTemplateLine(UnitNode& node, const std::string& line, const char* varie
     plus = false;
     const char* p = line.c_str();
     std::string token;
-    int32_t dates[4];
-    for (int32_t& d : dates) {
-        p += ReadTemplateToken(p, token);
-        d = std::atoi(token.c_str());
+    std::string dates[4];
+    for (std::string& d : dates) p += ReadTemplateToken(p, d);
+    if (!TemplateDate(dates[0], dates[1], node.dateFrom) || !TemplateDate(dates[2], dates[3], node.dateTo)) {
+        ReportDataError("The template line \"" + line + "\" has a date outside the calendar.");
+        return 0;
     }
-    node.dateFrom = dates[0] * 10000 + dates[1] * 100;
-    node.dateTo = dates[2] * 10000 + dates[3] * 100;
 
     int n = ReadTemplateToken(p, token);
     if (token == "+") {
@@ -167,6 +225,10 @@ int ParseTemplateLine(UnitNode& node, const std::string& line, const char* varie
         bool first = true;
         while (!token.empty() && token[0] == '(') {
             int weight = TokenNumber(token);
+            if (weight < 0) {
+                ReportDataError("The template line \"" + line + "\" has a weight out of range.");
+                return 0;
+            }
             p += n;
             std::string alternative;
             p += ReadTemplateToken(p, alternative);
@@ -192,6 +254,10 @@ int ParseTemplateLine(UnitNode& node, const std::string& line, const char* varie
     } else {
         designation = token;
         p += n;
+    }
+    if (DesignationAsNumber(designation) < 0) {
+        ReportDataError("The template line \"" + line + "\" has a designation out of range.");
+        return 0;
     }
     SetDesignation(node, designation);
 
@@ -286,15 +352,23 @@ std::string ExpandNameMarkers(const UnitNode& node, const std::string& rest) {
     const char marker = rest[0];
     if (marker == '$' || marker == '@') {
         std::size_t after = 1;
-        int lo = 0, hi = 100;
+        int32_t lo = 0, hi = 100;
         if (after < rest.size() && rest[after] == '(') {
-            const char* p = rest.c_str() + after + 1;
-            char* end = nullptr;
-            lo = static_cast<int>(std::strtol(p, &end, 10));
             std::size_t dash = rest.find('-', after);
             std::size_t close = rest.find(')', after);
-            if (dash != std::string::npos && (close == std::string::npos || dash < close))
-                hi = static_cast<int>(std::strtol(rest.c_str() + dash + 1, nullptr, 10));
+            // A missing number counts as 0; one outside the bounds is a data error.
+            int64_t from = 0, to = 100;
+            if (!ReadLeadingNumber(rest.c_str() + after + 1, from)) from = 0;
+            if (dash != std::string::npos && (close == std::string::npos || dash < close) &&
+                !ReadLeadingNumber(rest.c_str() + dash + 1, to))
+                to = 0;
+            if (from < 0 || from > kMaxNameNumber || to < 0 || to > kMaxNameNumber) {
+                ReportDataError(platform::StrPrintf("The name of %s numbers its units outside 0 to %d.",
+                                                    node.designation.c_str(), kMaxNameNumber));
+                return rest;
+            }
+            lo = static_cast<int32_t>(from);
+            hi = static_cast<int32_t>(to);
             after = close == std::string::npos ? rest.size() : close + 1;
         }
         std::string tail = rest.substr(after);
@@ -396,9 +470,8 @@ void LoadPlatoonRecord(UnitNode& node, const std::string& designation) {
     }
     std::string line;
     PlatoonRecord record;
-    if (FindPlatoonLine(designation, line)) {
+    if (FindPlatoonLine(designation, line) && ParsePlatoonRecord(record.fields, line)) {
         record.found = true;
-        ParsePlatoonRecord(record.fields, line);
         CopyPlatoonFields(record.fields, node);
         node.unitId = record.fields.unitId;
     }
@@ -427,11 +500,21 @@ int32_t ExpandOrganization(UnitNode* node, int32_t date) {
     if (!node) return 0;
     GameTextFile file;
     if (!OpenTemplateFor(file, node->designation)) return 0;
-    auto& stack = ExpansionStack();
+    ExpansionState& state = Expansion();
+    auto& stack = state.stack;
     if (std::find(stack.begin(), stack.end(), node->designation) != stack.end()) {
         ShowGeneratorMessage(platform::StrPrintf("The organization %s contains itself; it is left without units.",
                                                  node->designation.c_str()),
                              "Data Error", GeneratorMessageIcon::kError);
+        return 0;
+    }
+    if (stack.empty()) {
+        state.units = 0;
+        state.tooLarge = false;
+    }
+    if (state.tooLarge) return 0;
+    if (stack.size() >= kMaxExpansionDepth) {
+        state.tooLarge = true;
         return 0;
     }
     stack.push_back(node->designation);
@@ -463,6 +546,8 @@ int32_t ExpandOrganization(UnitNode* node, int32_t date) {
             FreeUnitSubtree(unit);
         }
         AttachChild(chosen, node);
+        if (++state.units > kMaxExpandedUnits) state.tooLarge = true;
+        if (state.tooLarge) break;
         chosen->morale = std::max(chosen->morale, node->morale);
         if (IsPlatoonDesignation(chosen->designation)) {
             FillPlatoonFromTemplate(*chosen);
@@ -472,6 +557,15 @@ int32_t ExpandOrganization(UnitNode* node, int32_t date) {
         }
     }
     stack.pop_back();
+    if (stack.empty() && state.tooLarge) {
+        FreeUnitTree(node->firstChild);
+        node->firstChild = node->lastChild = nullptr;
+        total = 0;
+        ShowGeneratorMessage(
+            platform::StrPrintf("The organization %s holds more than %d units or %d levels; it is left without units.",
+                                node->designation.c_str(), kMaxExpandedUnits, static_cast<int>(kMaxExpansionDepth)),
+            "Data Error", GeneratorMessageIcon::kError);
+    }
     node->cost = total;
     return total;
 }

@@ -103,6 +103,17 @@ int UnitNodeRole(const UnitNode* node) {
     return DesignationRole(n ? n->designation : node->designation);
 }
 
+int DesignationAsNumber(std::string_view d) {
+    std::size_t i = 1;
+    while (i < d.size() && d[i] == '0') ++i;
+    int64_t n = 0;
+    for (; i < d.size() && d[i] >= '0' && d[i] <= '9'; ++i) {
+        n = n * 10 + (d[i] - '0');
+        if (n > INT32_MAX) return -1;
+    }
+    return static_cast<int>(n);
+}
+
 int DesignationNumber(std::string_view d) {
     if (d.size() < 8) return -1;
     int n = 0;

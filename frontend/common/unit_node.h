@@ -93,6 +93,9 @@ int UnitNodeRole(const UnitNode* node);
 // The sixth to eighth characters as a three-digit number (999: never
 // offered); -1 when they are not digits.
 int DesignationNumber(std::string_view designation);
+// The digits after the first character, leading zeros skipped: a platoon's
+// type. -1 when they do not fit an int (a designation the templates refuse).
+int DesignationAsNumber(std::string_view designation);
 // Depth first: a node before its children, its children before its next
 // sibling.
 UnitNode* FindUnitById(UnitNode* tree, int32_t id);

@@ -6,6 +6,8 @@
 
 #include "frontend/campaign/campaign_state.h"
 #include "frontend/common/generation_inputs.h"
+#include "frontend/common/generator_messages.h"
+#include "frontend/common/map_settings.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/generator/force_selection.h"
 #include "frontend/generator/generator_state.h"
@@ -23,6 +25,8 @@ struct GeneratorLogState {
 GeneratorLogState g_log;
 
 constexpr int kDefaultTurnLimit = 10;
+// The objectives' points of a map, shared out among them.
+constexpr int kMaxObjectivePoints = 1000000;
 
 // A row of numbers of a "campaign.pdt" section; false when it is missing.
 bool ReadPdtRow(int section, int row, int32_t* values, int count) {
@@ -226,11 +230,28 @@ void ReadMapSize(BattleGenerator& record) {
     int width = 20, height = 14, base = 100, step = 50, count = 2;
     int32_t row[6] = {};
     if (record.commandLevel >= 1 && ReadPdtRow(10, record.commandLevel - 1, row, 6)) {
-        if (row[1] > 0) width = row[1];
-        if (row[2] > 0) height = row[2];
-        base = row[3];
-        step = row[4];
-        count = row[5];
+        // A row the map generator cannot take is refused whole, and the defaults stand.
+        const int w = row[1] > 0 ? row[1] : width, h = row[2] > 0 ? row[2] : height;
+        const int64_t points = static_cast<int64_t>(row[3]) + 3 * static_cast<int64_t>(row[4]);
+        std::string error;
+        if (w > kMaxMapSide || h > kMaxMapSide)
+            error = platform::StrPrintf("The map of command level %d is %d x %d hexes; at most %d x %d are possible.",
+                                        record.commandLevel, w, h, kMaxMapSide, kMaxMapSide);
+        else if (row[5] > w * h)
+            error = platform::StrPrintf("Command level %d asks for %d objectives on a map of %d hexes.",
+                                        record.commandLevel, row[5], w * h);
+        else if (points < -kMaxObjectivePoints || points > kMaxObjectivePoints)
+            error = platform::StrPrintf("The objective points of command level %d lie outside %d to %d.",
+                                        record.commandLevel, -kMaxObjectivePoints, kMaxObjectivePoints);
+        if (error.empty()) {
+            width = w;
+            height = h;
+            base = row[3];
+            step = row[4];
+            count = row[5];
+        } else {
+            ShowGeneratorMessage(error + " (campaign.pdt, section 10)", "Data Error", GeneratorMessageIcon::kError);
+        }
     }
     if (record.missionType == 1 || record.missionType == 9) height += height / 5;
     if (record.missionType == 6) height += height / 2;

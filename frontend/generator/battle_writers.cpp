@@ -227,14 +227,6 @@ const char* MissionTypeName(int missionType) {
     return missionType >= 1 && missionType <= 11 ? kNames[missionType] : "";
 }
 
-int DesignationAsNumber(const std::string& designation) {
-    std::size_t i = 1;
-    while (i < designation.size() && designation[i] == '0') ++i;
-    int n = 0;
-    for (; i < designation.size() && designation[i] >= '0' && designation[i] <= '9'; ++i) n = n * 10 + (designation[i] - '0');
-    return n;
-}
-
 int FacingBit(int place) {
     switch (place) {
     case 1: return 4;

@@ -26,8 +26,6 @@ std::string SideUnitLines(BattleGenerator& record, UnitNode* tree);
 
 // The front end's mission names: 1 "Meeting Engagement" .. 11 "Mountain Pass", "" otherwise.
 const char* MissionTypeName(int missionType);
-// The characters after the first, leading zeros skipped: a platoon's type.
-int DesignationAsNumber(const std::string& designation);
 // The facing bit written for a boat in a place: 1 -> 4, 2 -> 8, 4 -> 16, 8 -> 32, 32 -> 2, else 1.
 int FacingBit(int place);
 // The boat platoon type of a nation (river crossings), 0 for none.

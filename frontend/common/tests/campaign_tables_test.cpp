@@ -215,3 +215,21 @@ TEST(CampaignTables, MapDescriptionsLoadTheRandomMapSettings) {
     EXPECT_EQ(ReadMapDescription(0), "");
     EXPECT_EQ(s.hills, 0);
 }
+
+TEST(CampaignTables, LocationDatesPastTheLastYearAreDataErrors) {
+    TestFolder folder;
+    // Percent 0 never ends a day early: the date must run out by itself.
+    folder.Write("location.dat", "991231 0 2\nPlace 0 1 2 3\n");
+    int32_t date = 410528;
+    EXPECT_EQ(AdvanceToLocationDate("", date, 0), 2);
+    EXPECT_EQ(date, 1000101);
+    EXPECT_TRUE(folder.messages.empty());
+
+    folder.Write("location.dat", "410601 0 3\nPlace 0 1 2 3\n2147483647 0 7\nPlace 0 1 2 3\n");
+    date = 410528;
+    EXPECT_EQ(AdvanceToLocationDate("", date, 0), 3);
+    ASSERT_EQ(folder.messages.size(), 1u);
+    EXPECT_EQ(folder.messages[0].caption, "Data Error");
+    EXPECT_EQ(folder.messages[0].text,
+              "The location table of theatre 0 holds the date 2147483647, after the last day 991231.");
+}

@@ -6,6 +6,7 @@
 #include "frontend/common/testing/test_folder.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
+#include "platform/core/text_writer.h"
 
 using namespace frontend;
 using frontend::testing::CatalogueLine;
@@ -277,4 +278,85 @@ TEST_F(OrganizationFiles, CorpsListsFilterByLetterDateNationRoleAndNumber) {
     EXPECT_EQ(corps->firstChild->morale, 8);
     EXPECT_EQ(corps->cost, corps->firstChild->cost);
     FreeUnitTree(corps);
+}
+
+TEST(TemplateLines, FieldsOutsideTheirRangesAreDataErrors) {
+    TestFolder folder;
+    const struct {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"420111 6 45 12 C0100001 Company", "a date outside the calendar"},  // six-digit year
+        {"41 13 45 12 C0100001 Company", "a date outside the calendar"},
+        {"41 6 45 0 C0100001 Company", "a date outside the calendar"},
+        {"41 6 -1 12 C0100001 Company", "a date outside the calendar"},
+        {"41 6 45 C0100001 Company", "a date outside the calendar"},  // a field missing
+        {"41 6 45 12 P9999999999 Platoon", "a designation out of range"},
+        {"41 6 45 12 (99999999999)C0100001 (50)C0100002 Company", "a weight out of range"},
+    };
+    for (const auto& c : cases) {
+        folder.messages.clear();
+        UnitNode node;
+        EXPECT_EQ(ParseOrganizationLine(node, c.line), 0) << c.line;
+        ASSERT_EQ(folder.messages.size(), 1u) << c.line;
+        EXPECT_EQ(folder.messages[0].caption, "Data Error");
+        EXPECT_NE(folder.messages[0].text.find(c.says), std::string::npos) << folder.messages[0].text;
+    }
+    // A name range past the bounds keeps its marker as text.
+    for (const char* range : {"$(1-9999999999999) Company", "$(2147483648-2147483649) Company"}) {
+        folder.messages.clear();
+        UnitNode node;
+        EXPECT_EQ(ParseOrganizationLine(node, std::string("41 6 45 12 C0100009 ") + range), 1);
+        EXPECT_EQ(node.name, range);
+        ASSERT_EQ(folder.messages.size(), 1u) << range;
+        EXPECT_NE(folder.messages[0].text.find("C0100009 numbers its units outside 0 to 999999"), std::string::npos);
+    }
+    EXPECT_EQ(DesignationAsNumber("P2147483647"), 2147483647);
+    EXPECT_EQ(DesignationAsNumber("P2147483648"), -1);
+}
+
+TEST_F(OrganizationFiles, CatalogueDatesOutsideTheCalendarLeaveThePlatoonMissing) {
+    folder.WriteScrambled("platoon02.obx",
+                          {CatalogueLine("P02001", 8, 3, 0x2, 0x4, 0, 0, "Rifle Platoon, Rifle, Rifle", 420111, 1),
+                           CatalogueLine("P02002", 8, 3, 0x2, 0x4, 0, 0, "MG Platoon, MG, MG", 41, 1, 45, 14)});
+    for (const char* designation : {"P02001", "P02002"}) {
+        folder.messages.clear();
+        UnitNode node;
+        LoadPlatoonRecord(node, designation);
+        EXPECT_EQ(node.strength, 0) << designation;
+        ASSERT_EQ(folder.messages.size(), 1u) << designation;
+        EXPECT_EQ(folder.messages[0].caption, "Data Error");
+        EXPECT_EQ(folder.messages[0].text,
+                  std::string("The catalogue line of ") + designation + " has a date outside the calendar.");
+    }
+}
+
+TEST_F(OrganizationFiles, AnOrganizationThatDoublesWithEveryLevelIsRefused) {
+    // Each formation holds the next one twice: 2^18 units at the bottom. A
+    // formation's own line comes before the lines that name it.
+    std::string text = "41 6 45 12 B0112018 6 Battalion\n41 6 45 12 P01001 Rifle Platoon\n\n";
+    for (int level = 17; level >= 0; --level) {
+        const std::string self = platform::StrPrintf("B01120%02d", level);
+        const std::string next = platform::StrPrintf("B01120%02d", level + 1);
+        text += "41 6 45 12 " + self + " 6 Battalion\n41 6 45 12 " + next + " Half\n41 6 45 12 " + next +
+                " Half\n\n";
+    }
+    folder.Write("Battalion01.OOB", text);
+    UnitNode* root = BuildOrganization(420600, 1, "B0112000");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->firstChild, nullptr);
+    EXPECT_EQ(root->cost, 0);
+    ASSERT_EQ(folder.messages.size(), 1u);
+    EXPECT_EQ(folder.messages[0].caption, "Data Error");
+    EXPECT_EQ(folder.messages[0].text,
+              "The organization B0112000 holds more than 100000 units or 32 levels; it is left without units.");
+    FreeUnitTree(root);
+
+    // The next organization starts counting afresh.
+    folder.messages.clear();
+    root = BuildOrganization(420600, 1, "B0112016");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(ChildDesignations(root), (std::vector<std::string>{"B0112017", "B0112017"}));
+    EXPECT_TRUE(folder.messages.empty());
+    FreeUnitTree(root);
 }

@@ -6,6 +6,7 @@
 // held +/- buttons repeat and sliders follow the mouse while it is held.
 #include <cstdint>
 
+#include "frontend/common/map_settings.h"
 #include "frontend/shell/screen_image.h"
 #include "frontend/shell/widgets.h"
 
@@ -16,7 +17,6 @@ inline constexpr int kDensityRows = 8;
 inline constexpr int kDensitySliderCount = kDensityColumns * kDensityRows;
 inline constexpr int kBaseElevationSlider = kDensitySliderCount;  // the 25th
 inline constexpr int kRandomMapSliderCount = kDensitySliderCount + 1;
-inline constexpr int16_t kMinMapSide = 20, kMaxMapSide = 400;
 
 enum RandomMapButton {
     kMapBack, kMapEditor, kMapQuit, kMapGenerate,

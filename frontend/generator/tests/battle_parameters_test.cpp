@@ -171,3 +171,33 @@ TEST(BattleParameters, PointsTurnLimitsAndTheLog) {
     GeneratorLog("not logged");
     EXPECT_EQ(folder.Read("campaign.log").find("not logged"), std::string::npos);
 }
+
+TEST(BattleParameters, MapRowsTheGeneratorCannotTakeAreRefused) {
+    const struct {
+        const char* row;
+        const char* says;
+    } cases[] = {
+        {"1 32768 14 100 50 2", "is 32768 x 14 hexes; at most 400 x 400"},  // wrapped negative in 16 bits
+        {"1 20 401 100 50 2", "is 20 x 401 hexes"},
+        {"1 20 14 100 50 281", "asks for 281 objectives on a map of 280 hexes"},
+        {"1 20 14 2147483647 2147483647 2", "objective points of command level 1 lie outside"},
+    };
+    for (const auto& c : cases) {
+        TestFolder folder;
+        folder.Write("campaign.pdt", CampaignPdt({MissionRows(), "", "", "", "", "", "", "", "", "", c.row}));
+        SeedRandomWith(3);
+        BattleGenerator record;
+        InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 1, 1, 3, "");
+        ReadMapSize(record);
+        // The defaults stand: 20 x 14 and two objectives.
+        EXPECT_LE(g_mapDimensions.width, 24) << c.row;
+        EXPECT_LE(g_mapDimensions.height, 16) << c.row;
+        int objectives = 0;
+        for (MapFeature* f = record.features; f; f = f->next) ++objectives;
+        EXPECT_EQ(objectives, 2) << c.row;
+        ASSERT_EQ(folder.messages.size(), 1u) << c.row;
+        EXPECT_EQ(folder.messages[0].caption, "Data Error");
+        EXPECT_NE(folder.messages[0].text.find(c.says), std::string::npos) << folder.messages[0].text;
+        EXPECT_NE(folder.messages[0].text.find("(campaign.pdt, section 10)"), std::string::npos);
+    }
+}
