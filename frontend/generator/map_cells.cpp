@@ -33,6 +33,14 @@ char LevelDigit(int v) {
     return '6';
 }
 
+const std::string& RandomName(const std::vector<std::string>& names) {
+    static const std::string kEmpty;
+    if (names.empty()) return kEmpty;
+    return names[Random(static_cast<int>(names.size())) - 1];
+}
+
+}  // namespace
+
 std::vector<std::string> ReadRegionPlaceNames(int region) {
     std::vector<std::string> names;
     GameTextFile file;
@@ -41,14 +49,6 @@ std::vector<std::string> ReadRegionPlaceNames(int region) {
     while (names.size() < 500 && file.ReadLine(line, 254)) names.push_back(line);
     return names;
 }
-
-const std::string& RandomName(const std::vector<std::string>& names) {
-    static const std::string kEmpty;
-    if (names.empty()) return kEmpty;
-    return names[Random(static_cast<int>(names.size())) - 1];
-}
-
-}  // namespace
 
 void StepXY(int x, int y, int direction, int& nx, int& ny) {
     bool odd = (x & 1) != 0;

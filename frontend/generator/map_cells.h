@@ -14,6 +14,7 @@
 // gamedata/hex_geometry.h (DirectionBit), its DirectionIndex d - 1.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace frontend {
 
@@ -53,6 +54,9 @@ void SetHexside(int index, int direction, int layer);
 void ClearHexside(int index, int direction, int layer);
 bool IsWaterCell(int index);  // 'w' or 'h'
 bool HasRoadLikeSide(int index, int direction);  // road, rail, unpaved or path
+
+// The place names of a region's "mapname%d.txt" (at most 500) for the map's labels.
+std::vector<std::string> ReadRegionPlaceNames(int region);
 
 // The cells as a version-3 map file; "Write Error" (caption "Error") when it
 // cannot be written.
