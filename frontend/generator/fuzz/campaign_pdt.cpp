@@ -6,6 +6,7 @@
 
 #include "frontend/common/fuzz/front_end_folder.h"
 #include "frontend/common/generation_inputs.h"
+#include "frontend/common/map_settings.h"
 #include "frontend/generator/battle_generator.h"
 #include "frontend/generator/random_map.h"
 
@@ -26,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_battleConditions.visibility = 20;
     ReadMissionParameters(record);
     ReadMapSize(record);
-    // Small maps go through the random map generator, which takes their size.
+    // Small maps go through the random map generator, which takes their size,
+    // with the demo's first prepared settings.
     if (static_cast<int>(g_mapDimensions.width) * g_mapDimensions.height <= 2000) {
+        ReadMapDescription(1);
         AllocateMapCells();
         RunRandomMapPasses();
         FreeMapCells();
