@@ -59,7 +59,7 @@ while IFS=$'\t' read -r name corpus seeds; do
     cd "$seedroot"
     for pattern in $seeds; do
       for f in $pattern; do
-        [ -f "$f" ] && cp -n "$f" "$work/seed-$(echo "$f" | tr '/ ' '__')"
+        if [ -f "$f" ]; then cp -n "$f" "$work/seed-$(echo "$f" | tr '/ ' '__')" || true; fi
       done
     done
   )
@@ -84,8 +84,8 @@ printf '\n%-22s %12s %10s %8s %8s %8s  %s\n' target executions exec/s cov ft cor
 for entry in "${list[@]}"; do
   name="${entry%%|*}" corpus="${entry#*|}"
   log="$logs/$name.log"
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
-  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || true)
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
+  rate=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -n 1 | grep -o '[0-9]*$' || true)
   last=$(grep -E '^#[0-9]+' "$log" | tail -n 1 || true)
   cov=$(echo "$last" | grep -o 'cov: [0-9]*' | grep -o '[0-9]*' || true)
   ft=$(echo "$last" | grep -o 'ft: [0-9]*' | grep -o '[0-9]*' || true)

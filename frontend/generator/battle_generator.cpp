@@ -25,6 +25,8 @@ struct GeneratorLogState {
 GeneratorLogState g_log;
 
 constexpr int kDefaultTurnLimit = 10;
+// Far above any battle; the scenario's length in minutes must fit its 16-bit field.
+constexpr int kMaxTurnLimit = 999;
 // The objectives' points of a map, shared out among them.
 constexpr int kMaxObjectivePoints = 1000000;
 
@@ -304,11 +306,19 @@ int ReadTurnLimit(const BattleGenerator& record, char ground) {
     for (const std::string& line : rows) {
         int32_t v[6] = {};
         if (ParseLineNumbers(line, v, 6) < 2 || v[0] != record.commandLevel) continue;
-        int turns = v[1];
+        int64_t turns = v[1];
         if (ground == 'L') turns += v[2];
         if (ground == 'M') turns += v[3];
         if (ground == 'S') turns += v[4];
-        return turns;
+        if (turns < 0 || turns > kMaxTurnLimit) {
+            ShowGeneratorMessage(platform::StrPrintf("The turn limit of command level %d is %lld turns; 0 to %d are "
+                                                     "possible. (campaign.pdt, section 12)",
+                                                     record.commandLevel, static_cast<long long>(turns),
+                                                     kMaxTurnLimit),
+                                 "Data Error", GeneratorMessageIcon::kError);
+            return kDefaultTurnLimit;
+        }
+        return static_cast<int>(turns);
     }
     return kDefaultTurnLimit;
 }

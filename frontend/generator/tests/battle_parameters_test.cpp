@@ -201,3 +201,30 @@ TEST(BattleParameters, MapRowsTheGeneratorCannotTakeAreRefused) {
         EXPECT_NE(folder.messages[0].text.find("(campaign.pdt, section 10)"), std::string::npos);
     }
 }
+
+TEST(BattleParameters, TurnLimitsPastTheScenarioLengthAreRefused) {
+    TestFolder folder;
+    std::vector<std::string> sections(13);
+    sections[0] = MissionRows();
+    sections[12] = "1 20 2147483647 0 0 0\n2 -5 0 0 0 0\n3 999 0 0 0 0\n";
+    folder.Write("campaign.pdt", CampaignPdt(sections));
+    BattleGenerator record;
+    InitBattleGenerator(record, 1, 0, nullptr, nullptr, 430601, 1, 1, 3, "");
+    EXPECT_EQ(ReadTurnLimit(record, 'M'), 20);  // the ground has no extra
+    EXPECT_TRUE(folder.messages.empty());
+    const struct { int level; char ground; const char* says; } cases[] = {
+        {1, 'L', "command level 1 is 2147483667 turns; 0 to 999"},
+        {2, 'M', "command level 2 is -5 turns"},
+    };
+    for (const auto& c : cases) {
+        folder.messages.clear();
+        record.commandLevel = c.level;
+        EXPECT_EQ(ReadTurnLimit(record, c.ground), 10) << c.level;  // the default
+        ASSERT_EQ(folder.messages.size(), 1u);
+        EXPECT_EQ(folder.messages[0].caption, "Data Error");
+        EXPECT_NE(folder.messages[0].text.find(c.says), std::string::npos) << folder.messages[0].text;
+    }
+    record.commandLevel = 3;
+    EXPECT_EQ(ReadTurnLimit(record, 'L'), 999);
+    CloseGeneratorLog();
+}
