@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "frontend/campaign/campaign_record.h"
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     frontend_fuzz::EnterFrontEndFolder();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/common/oob_builder.h"
 #include "platform/core/text_reader.h"
 

@@ -2,7 +2,7 @@
 // read by the '&' marker of a template name.
 #include <cstdint>
 
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/common/oob_builder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

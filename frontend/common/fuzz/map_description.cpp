@@ -2,7 +2,7 @@
 // picks the line ('0' to '9' for 0 to 9), the rest is the file.
 #include <cstdint>
 
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/common/map_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frontend/common/campaign_tables.h"
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     frontend_fuzz::EnterFrontEndFolder();

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "frontend/common/campaign_tables.h"
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/common/generation_inputs.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

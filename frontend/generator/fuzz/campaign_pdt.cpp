@@ -4,7 +4,7 @@
 // ('1' to '5'), the second the mission type ('1' to '9', ':' and ';' for 10 and 11).
 #include <cstdint>
 
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/common/generation_inputs.h"
 #include "frontend/common/map_settings.h"
 #include "frontend/generator/battle_generator.h"

@@ -2,7 +2,7 @@
 // deployment): plain lines from the fuzzer, scrambled as the file holds them.
 #include <cstdint>
 
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/generator/deployment.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

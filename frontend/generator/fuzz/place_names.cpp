@@ -1,7 +1,7 @@
 // The place names of the random map's labels, "mapname%d.txt".
 #include <cstdint>
 
-#include "frontend/common/fuzz/front_end_folder.h"
+#include "frontend/common/testing/front_end_folder.h"
 #include "frontend/generator/map_cells.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

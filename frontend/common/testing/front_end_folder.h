@@ -9,7 +9,7 @@
 
 #include "frontend/common/generator_messages.h"
 #include "frontend/common/random_numbers.h"
-#include "gamedata/fuzz/demo_game_data.h"
+#include "gamedata/testing/demo_game_data.h"
 
 namespace frontend_fuzz {
 
