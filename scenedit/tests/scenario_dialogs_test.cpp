@@ -20,6 +20,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/test_application.h"
 #include "scenedit/dialog_exec.h"
+#include "scenedit/org_tree_ctrl.h"
 #include "scenedit/scenario_trailer.h"
 #include "tools/mkgamedir/game_folder_builder.h"
 
@@ -321,6 +322,339 @@ TEST_F(ScenarioDialogsTest, AirplanesAddedTwiceCountTwice) {
         }},
         [&] { return scenedit::RunAirplaneDialog(*scenario_, nullptr); },
         {{5, 1, {"1 2 3 2 80 80"}}, {firstAirplane, 3, {"19 9501", "19 1501", "19 1501"}}});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScenarioDialogsTest, HelpOpensAtTheCaption) {
+    platform::ui::RecordingHelp help;
+    platform::ui::ScopedHelpPresenter presenter(help);
+    ScriptedDialogs script;
+    script.steps.push_back([](QDialog& d) { Click(d, scenedit::kHelpId); });
+    script.steps.push_back([](QDialog& d) { Click(d, scenedit::kHelpId); });
+    scenedit::ScopedDialogRunner runner(script);
+    scenedit::RunHeaderDialog(*scenario_, host_, nullptr);
+    scenedit::RunStrengthDialog(*scenario_, nullptr);
+    ASSERT_EQ(help.shown.size(), 2u);
+    EXPECT_EQ(help.shown[0].keyword, "Header Dialog");
+    EXPECT_EQ(help.shown[1].keyword, "Strength Dialog");
+    EXPECT_EQ(Save(), original_);
+}
+
+TEST_F(ScenarioDialogsTest, AddReinforcementsTakesTheSelectedUnitsOffTheMap) {
+    const int rows[] = {0, 1};
+    ExpectOkAndCancel(
+        {[](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Reinforcement Dialog");
+            EXPECT_EQ(Text(d, 101), "1");
+            EXPECT_EQ(Text(d, 102), "100");
+            EXPECT_EQ(Text(d, 103), "9 4");
+            SetText(d, 101, "3");
+            SetText(d, 102, "50");
+            SetText(d, 103, "4 7");
+            SetText(d, 104, "2");
+            Check(d, 105);
+            Check(d, 106);  // Glider unchecks Paratroop
+            Check(d, 105);  // and back
+            EXPECT_FALSE(d.findChild<QAbstractButton*>("106")->isChecked());
+            Ok(d);
+        }},
+        [&] { return scenedit::RunAddReinforcements(*scenario_, host_, HexPos{9, 4}, rows, nullptr); },
+        {{41, 2, {}},
+         {74, 0, {"7 4 7 20 50 2 1 2", "    1403 5 32 32 1 100 7 0 0 3 3 3", "    1006 20 32 16 3 100 7 0 512 3 3 3"}}});
+}
+
+TEST_F(ScenarioDialogsTest, AddReinforcementsRefusals) {
+    const int rows[] = {0};
+    const struct {
+        const char* probability;
+        const char* hex;
+        const char* error;
+    } cases[] = {
+        {"0", "4 7", "Reinforcement probability is invalid"},
+        {"101", "4 7", "Reinforcement probability is invalid"},
+        {"50", "20 5", "Reinforcement arrival hex is invalid"},
+        {"50", "-1 3", "Reinforcement arrival hex is invalid"},
+        {"1", "0 0", nullptr},
+        {"100", "19 13", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.probability) + " / " + c.hex);
+        Reload();
+        host_.errors.clear();
+        ScriptedDialogs script;
+        script.steps.push_back([&c](QDialog& d) {
+            SetText(d, 102, c.probability);
+            SetText(d, 103, c.hex);
+            Ok(d);
+        });
+        scenedit::ScopedDialogRunner runner(script);
+        EXPECT_EQ(scenedit::RunAddReinforcements(*scenario_, host_, HexPos{9, 4}, rows, nullptr), c.error == nullptr);
+        if (c.error) {
+            EXPECT_EQ(host_.errors, std::vector<std::string>{c.error});
+            EXPECT_EQ(Save(), original_);
+        } else {
+            EXPECT_TRUE(host_.errors.empty());
+        }
+    }
+    // Nothing selected: no dialog at all.
+    host_.errors.clear();
+    ScriptedDialogs script;
+    scenedit::ScopedDialogRunner runner(script);
+    EXPECT_FALSE(scenedit::RunAddReinforcements(*scenario_, host_, HexPos{4, 4}, rows, nullptr));
+    EXPECT_EQ(host_.errors, std::vector<std::string>{"No units have been selected to make reinforcements"});
+    EXPECT_TRUE(script.captions.empty());
+}
+
+TEST_F(ScenarioDialogsTest, ScheduleModifiesAndDeletesKeepingHexesInStep) {
+    boxes_.answers = {platform::ui::kAnswerOk, platform::ui::kAnswerOk};
+    ScriptedDialogs script;
+    scenedit::CScheduleDialog* schedule = nullptr;
+    script.steps.push_back([&](QDialog& d) {
+        schedule = static_cast<scenedit::CScheduleDialog*>(&d);
+        const QStringList items = Items(d, 101);
+        ASSERT_EQ(items.size(), 2);
+        EXPECT_TRUE(items[0].startsWith("7 (75%) at 0, 3 Allied ")) << items[0].toStdString();
+        EXPECT_TRUE(items[0].endsWith(", ..."));
+        EXPECT_TRUE(items[1].startsWith("10 (50%) (Para) at 8, 10 Allied Maj. Ashby, ...")) << items[1].toStdString();
+        SelectRow(d, 101, 1);
+        Click(d, 103);  // Modify: probability 0 is refused
+        Click(d, 103);  // Modify: turn 2, Glider
+        EXPECT_EQ(Items(d, 101)[1], "2 (50%) (Glider) at 8, 10 Allied Maj. Ashby, ...");
+        SelectRow(d, 101, 0);
+        Click(d, 102);  // Delete, answered OK
+        EXPECT_EQ(Items(d, 101).size(), 1);
+        EXPECT_EQ(schedule->hexes.Count(), 1u);
+        EXPECT_EQ(schedule->hexes.First()->value, (IntPair{8, 10}));
+        Ok(d);
+    });
+    script.steps.push_back([](QDialog& d) {
+        SetText(d, 102, "0");
+        Ok(d);
+    });
+    script.steps.push_back([](QDialog& d) {
+        EXPECT_EQ(Text(d, 101), "10");
+        EXPECT_EQ(Text(d, 103), "8 10");
+        SetText(d, 101, "2");
+        Check(d, 106);
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    EXPECT_TRUE(scenedit::RunScheduleDialog(*scenario_, host_, nullptr));
+    ASSERT_GE(boxes_.shown.size(), 2u);
+    EXPECT_EQ(boxes_.shown[0].text, "Reinforcement probability is invalid");
+    EXPECT_EQ(boxes_.shown[0].caption, "Reinforcement Modification Error");
+    EXPECT_EQ(boxes_.shown[1].caption, "Delete Reinforcement");
+    EXPECT_EQ(host_.scrolled.front(), (HexPos{8, 10}));
+    EXPECT_EQ(host_.refills, 1);
+    EXPECT_EQ(Save(), Apply(original_, {{74, 6, {}}, {80, 1, {"7 8 10 10 50 3 2 2"}}}));
+}
+
+TEST_F(ScenarioDialogsTest, ScheduleDoubleClickListsTheGroupsUnits) {
+    ScriptedDialogs script;
+    script.steps.push_back([](QDialog& d) {
+        SelectRow(d, 101, 1);
+        static_cast<scenedit::CScheduleDialog&>(d).OnDoubleClick();
+        Ok(d);
+    });
+    script.steps.push_back([](QDialog& d) {
+        EXPECT_EQ(Items(d, 101).size(), 3);
+        EXPECT_EQ(Items(d, 101)[0], "Maj. Ashby");
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    EXPECT_FALSE(scenedit::RunScheduleDialog(*scenario_, host_, nullptr));
+    EXPECT_EQ(script.captions, (std::vector<std::string>{"Schedule Dialog", "Unit List Dialog"}));
+}
+
+TEST_F(ScenarioDialogsTest, AddReleaseNeedsAnOrganization) {
+    int number = -1;
+    ExpectOkAndCancel(
+        {[&number](QDialog& d) {
+            auto* tree = static_cast<COrgTreeCtrl*>(d.findChild<QTreeWidget*>("101"));
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(Text(d, 102), "0");
+            EXPECT_EQ(Text(d, 103), "100");
+            QTreeWidgetItem* item = tree->RootItem()->child(0);
+            tree->setCurrentItem(item);
+            number = COrgTreeCtrl::NodeOf(item)->number;
+            SetText(d, 102, "3");
+            SetText(d, 103, "40");
+            Ok(d);
+        }},
+        [&] { return scenedit::RunAddRelease(*scenario_, host_, nullptr); },
+        {{84, 0, {"12 20 40 1"}}});
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(host_.highlighted.back(), -1);  // the highlight ends with no organization
+
+    // OK without a node is refused; the dialog stays open for a choice.
+    Reload();
+    boxes_.shown.clear();
+    ScriptedDialogs script;
+    script.steps.push_back([](QDialog& d) {
+        Ok(d);
+        EXPECT_TRUE(d.isVisible());
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    EXPECT_FALSE(scenedit::RunAddRelease(*scenario_, host_, nullptr));
+    EXPECT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(Save(), original_);
+
+    // A turn left at 0 stores one turn before the start.
+    ScriptedDialogs zero;
+    zero.steps.push_back([](QDialog& d) {
+        auto* tree = static_cast<COrgTreeCtrl*>(d.findChild<QTreeWidget*>("101"));
+        tree->setCurrentItem(tree->RootItem()->child(0));
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner zeroRunner(zero);
+    EXPECT_TRUE(scenedit::RunAddRelease(*scenario_, host_, nullptr));
+    EXPECT_EQ(Save(), Apply(original_, {{84, 0, {"12 -10 100 1"}}}));
+}
+
+TEST_F(ScenarioDialogsTest, ReleaseDialogDeletesAndHighlights) {
+    ScriptedDialogs script;
+    script.steps.push_back([](QDialog& d) {
+        EXPECT_EQ(Items(d, 101), (QStringList{"4 (100%) Allied H Company",
+                                              "7 (80%) Allied B Squadron, Northamptonshire Yeomanry"}));
+        SelectRow(d, 101, 0);
+        Click(d, 102);
+        EXPECT_EQ(Items(d, 101).size(), 1);
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    EXPECT_TRUE(scenedit::RunReleaseDialog(*scenario_, host_, nullptr));
+    EXPECT_EQ(host_.highlighted, (std::vector<int>{46, 104}));  // after a delete the new selection
+    EXPECT_EQ(Save(), Apply(original_, {{84, 1, {}}}));
+}
+
+TEST_F(ScenarioDialogsTest, StrengthAndObjectivesLists) {
+    ScriptedDialogs script;
+    script.steps.push_back([](QDialog& d) {
+        EXPECT_TRUE(Items(d, 101).contains("5 [6VP] Rifle Platoon")) << Items(d, 101).join("|").toStdString();
+        EXPECT_EQ(Items(d, 102), (QStringList{"1 [6VP] Rifle Platoon"}));
+        EXPECT_EQ(Items(d, 104), (QStringList{"2 [6VP] Schuetzen Platoon"}));
+        Ok(d);
+    });
+    script.steps.push_back([](QDialog& d) {
+        EXPECT_EQ(Items(d, 101), (QStringList{"German\t( 9,  4) \tvalue =  10", "German\t(12,  4) \tvalue =  20",
+                                              "German\t(14,  4) \tvalue =  30"}));
+        SelectRow(d, 101, 1);
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    scenedit::RunStrengthDialog(*scenario_, nullptr);
+    scenedit::RunObjectivesDialog(*scenario_, host_, nullptr);
+    EXPECT_EQ(host_.scrolled, (std::vector<HexPos>{{12, 4}}));
+}
+
+TEST_F(ScenarioDialogsTest, ObjectiveOwnersBySheetAndValueZeroClears) {
+    ExpectOkAndCancel(
+        {[](QDialog& d) {
+            auto* owner = d.findChild<QComboBox*>("101");
+            QStringList owners;
+            for (int i = 0; i < owner->count(); ++i) owners << owner->itemText(i);
+            EXPECT_EQ(owners, (QStringList{"Russian", "German", "British"}));
+            EXPECT_EQ(owner->currentText(), "German");
+            owner->setCurrentIndex(2);
+            SetText(d, 102, "25");
+            Ok(d);
+        }},
+        [&] { return scenedit::RunObjectiveHexDialog(*scenario_, HexPos{12, 4}, nullptr); },
+        {{53, 1, {"5 12 4 25 9"}}});
+    ExpectOkAndCancel(
+        {[](QDialog& d) {
+            SetText(d, 102, "0");
+            Ok(d);
+        }},
+        [&] { return scenedit::RunObjectiveHexDialog(*scenario_, HexPos{14, 4}, nullptr); }, {{63, 1, {}}});
+}
+
+TEST_F(ScenarioDialogsTest, DamageAndPontoonDialogs) {
+    ExpectOkAndCancel(
+        {[](QDialog& d) {
+            EXPECT_TRUE(d.findChild<QAbstractButton*>("104")->isChecked());  // down
+            Check(d, 101);
+            Ok(d);
+        }},
+        [&] { return scenedit::RunDamageDialog(*scenario_, HexPos{14, 4}, nullptr); },
+        {{89, 1, {"17 14 3 (", "17 14 4 )"}}});
+    ExpectOkAndCancel(
+        {[](QDialog& d) {
+            EXPECT_TRUE(d.findChild<QAbstractButton*>("105")->isChecked());  // down right
+            EXPECT_EQ(Text(d, 106), "5");
+            Check(d, 103);
+            SetText(d, 106, "3");
+            Ok(d);
+        }},
+        [&] { return scenedit::RunPontoonDialog(*scenario_, HexPos{12, 9}, nullptr); }, {{54, 1, {"11 12 9 1 3"}}});
+    // None stores strength 0 whatever was typed.
+    scenedit::CBridgeDialog bridge(PontoonBridge(HexDirection::kDown, 9));
+    EXPECT_TRUE(bridge.findChild<QAbstractButton*>("103")->isChecked());
+    Check(bridge, 102);
+    SetText(bridge, 106, "7");
+    bridge.accept();
+    EXPECT_EQ(bridge.pontoon.direction.Value(), HexDirection::kNone);
+    EXPECT_EQ(bridge.pontoon.strength, 0);
+}
+
+TEST_F(ScenarioDialogsTest, AddOffBoardArtilleryPicksAHexBesideTheMap) {
+    ScriptedDialogs script;
+    script.steps.push_back([this](QDialog& d) {
+        auto& oba = static_cast<scenedit::CAddOBADialog&>(d);
+        EXPECT_EQ(Text(d, 102), "-1");
+        const OffBoardPicture p = oba.Picture();
+        ASSERT_FALSE(p.IsEmpty());
+        const QPoint origin = oba.PictureArea()->mapTo(&d, QPoint(0, 0));
+        oba.OnClick(origin + QPoint(p.x0 + 2, p.y0 + 2));  // on the map: a beep
+        EXPECT_EQ(beeps_.played.size(), 1u);
+        EXPECT_EQ(Text(d, 102), "-1");
+        oba.OnClick(origin + QPoint(p.x0 - 20, p.y0 + p.height / 2));  // the margin left of it
+        EXPECT_EQ(Text(d, 102), "-1");
+        EXPECT_EQ(Text(d, 103), "7");
+        Ok(d);
+    });
+    script.steps.push_back([](QDialog& d) {
+        SetText(d, 102, "3");
+        SetText(d, 103, "3");
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    HexPos chosen;
+    ASSERT_TRUE(scenedit::RunAddOffBoardDialog(*scenario_, host_, nullptr, chosen));
+    EXPECT_EQ(chosen, (HexPos{-1, 7}));
+    EXPECT_FALSE(scenedit::RunAddOffBoardDialog(*scenario_, host_, nullptr, chosen));
+    ASSERT_EQ(boxes_.shown.size(), 1u);
+    EXPECT_EQ(boxes_.shown[0].text, "Selected location is not off-board");
+    EXPECT_EQ(boxes_.shown[0].caption, "Off-Board Placement Error");
+
+    // Only an indirect-fire platoon goes off the board.
+    EXPECT_FALSE(scenedit::AddOffBoardArtillery(*scenario_, scenario_->GetOrgTree().FindByNumber(7), chosen));
+    ASSERT_TRUE(scenedit::AddOffBoardArtillery(*scenario_, scenario_->GetOrgTree().FindByNumber(22), chosen));
+    const OffBoardArtilleryEntry& added = scenario_->GetOffBoardArtillery().Last()->value;
+    EXPECT_EQ(added.column, -1);
+    EXPECT_EQ(added.row, 7);
+    EXPECT_EQ(added.unit.orgNode->number, 22);
+}
+
+TEST_F(ScenarioDialogsTest, DeleteOffBoardArtilleryAsksFirst) {
+    boxes_.answers = {platform::ui::kAnswerCancel, platform::ui::kAnswerOk};
+    ScriptedDialogs script;
+    script.steps.push_back([](QDialog& d) {
+        EXPECT_EQ(Items(d, 102), (QStringList{"105mm Howitzer Battery at -1, 6", "10.5cm leFH 18 Battery at 20, 5"}));
+        Click(d, 101);  // Cancel: nothing goes
+        EXPECT_EQ(Items(d, 102).size(), 2);
+        Click(d, 101);
+        EXPECT_EQ(Items(d, 102).size(), 1);
+        Ok(d);
+    });
+    scenedit::ScopedDialogRunner runner(script);
+    EXPECT_TRUE(scenedit::RunDeleteOffBoardDialog(*scenario_, nullptr));
+    EXPECT_EQ(boxes_.shown[0].text, "OK to delete selected OBA unit?");
+    EXPECT_EQ(boxes_.shown[0].caption, "Delete Off-Board Artillery");
+    EXPECT_EQ(Save(), Apply(original_, {{72, 1, {}}}));
 }
 
 }  // namespace
