@@ -38,7 +38,9 @@ fi
 # group [Programs] of the suite-wide Zendrel.conf tells how outside programs
 # start; kp.exe, started on leaving the front end, has no demo counterpart
 # and does nothing here; the engine vn.exe is the stand-in, which reads the
-# scenario it is given and logs it to vn-standin.log; vnmap.exe is not set up.
+# scenario it is given and logs it to vn-standin.log (a campaign battle ends
+# with its results, from vn-standin-results.txt when that file is there, and
+# the front end started again); vnmap.exe is not set up.
 export XDG_CONFIG_HOME="$root/build/config"
 mkdir -p "$XDG_CONFIG_HOME/Zendrel"
 cat > "$XDG_CONFIG_HOME/Zendrel.conf" <<EOF

@@ -530,3 +530,40 @@ TEST_F(CampaignScreens, TheNextBattleOfABrokenLinkedCampaignSaysWhy) {
         EXPECT_NE(g_requestedScreen, SCREEN_BRIEFING);
     }
 }
+
+TEST_F(CampaignScreens, ABattleFromTheStatusScreenToTheEngineAndBack) {
+    game.Write("chardesc.txt", "1\nLeningrad\n0\n1\n410801 420301\n0\nThe north.\n-1\n-2\n");
+    CampaignDialogs& d = CampaignDialogHooks();
+    d.commander = [](int) -> std::optional<CommanderChoice> {
+        CommanderChoice c;
+        c.name = "Hans";
+        return c;
+    };
+    d.organization = [](const OrgPickerFilter& f) -> std::optional<OrganizationChoice> {
+        OrganizationPicker picker(f);
+        if (!picker.FillTopLevel()) return std::nullopt;
+        for (int i = 0; i < 6; ++i)
+            if (picker.Choose(0) == OrganizationPicker::Ok::kChosen)
+                return OrganizationChoice{picker.unitName, picker.designation, picker.topDesignation};
+        return std::nullopt;
+    };
+    ShowScreen(SCREEN_NEW_CAMPAIGN);
+    Press(SCREEN_NEW_CAMPAIGN, kNewStart);
+    HandleTimer();
+    ASSERT_EQ(g_currentScreen, SCREEN_CAMPAIGN_STATUS);
+    Press(SCREEN_CAMPAIGN_STATUS, kStNext);
+    HandleTimer();
+    ASSERT_EQ(g_currentScreen, SCREEN_BRIEFING);
+    Press(SCREEN_BRIEFING, kBrStart);
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(launcher.started[0],
+              (std::vector<std::string>{"vn.exe", "-k", "1", std::to_string(g_campaign.hqUnitId), "1", "Hans.cpn"}));
+
+    // The engine's return: the front end starts again with "-k".
+    HandleBattleReturn(ParseFrontEndCommandLine({"-k", "30", "20", "Hans.cpn"}));
+    EXPECT_EQ(CountHistoryEntries(g_campaign), 1);
+    EXPECT_FALSE(platform::GameFileExists("Hans.cpn"));
+    EXPECT_TRUE(g_requestedScreen == SCREEN_CAMPAIGN_STATUS || g_requestedScreen == SCREEN_BATTLE_OUTCOME);
+    HandleTimer();
+    EXPECT_TRUE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_STATUS, kStNext) || g_currentScreen == SCREEN_BATTLE_OUTCOME);
+}
