@@ -15,18 +15,6 @@ constexpr int kOwnSides[3] = {HexDirection::kUp, HexDirection::kUpRight, HexDire
 constexpr int kSixSides[6] = {HexDirection::kUp,   HexDirection::kUpRight,  HexDirection::kDownRight,
                               HexDirection::kDown, HexDirection::kDownLeft, HexDirection::kUpLeft};
 
-// Terrains whose flat overlay is drawn with the base, under rivers and roads.
-bool HasFlatOverlay(int t) {
-    switch (t) {
-        case kTerrainField: case kTerrainVineyard: case kTerrainCactus: case kTerrainHammada: case kTerrainScrub:
-        case kTerrainSoftSand: case kTerrainWadi: case kTerrainRicePaddy: case kTerrainFloodedPaddy:
-        case kTerrainKunai:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool IsWaterTerrain(int t) { return t == kTerrainWater || t == kTerrainShallowWater; }
 
 struct EdgePiece {
@@ -47,6 +35,18 @@ constexpr EdgeCorner kEdgeCorners[6] = {
 };
 
 }  // namespace
+
+// Terrains whose flat overlay is drawn with the base, under rivers and roads.
+bool HasFlatOverlay(int t) {
+    switch (t) {
+        case kTerrainField: case kTerrainVineyard: case kTerrainCactus: case kTerrainHammada: case kTerrainScrub:
+        case kTerrainSoftSand: case kTerrainWadi: case kTerrainRicePaddy: case kTerrainFloodedPaddy:
+        case kTerrainKunai:
+            return true;
+        default:
+            return false;
+    }
+}
 
 int CTerrainView::DisplayTerrain(int column, int row) const {
     const HexPos m = RotateHex(column, row);
@@ -235,7 +235,17 @@ void CTerrainView::DrawOverlay2D(int column, int row) {
 }
 
 void CTerrainView::ShadeHex(int column, int row, bool night) {
-    if (Is3DMode(GetViewMode())) return;  // the 3D shading comes with the 3D terrain
+    if (Is3DMode(GetViewMode())) {
+        const int mode = GetViewMode();
+        int x = mode == kView3DNormal ? 200 : mode == kView3DZoomOut ? 400 : 600, y = 868;
+        if (IsNight() && !night) {
+            x = mode == kView3DNormal ? 800 : mode == kView3DZoomOut ? 1000 : 0;
+            if (mode == kView3DExtremeZoomOut) y = 1116;
+        }
+        const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
+        BlitArtPiece(ArtGroup::Ground3D, cx, cy % 2 != 0 ? cy + 1 : cy, 200, 86, x, y);
+        return;
+    }
     const bool zoomOut = GetViewMode() == kView2DZoomOut;
     int y = zoomOut ? 72 : 36;
     if (IsNight() && !night) y = zoomOut ? 144 : 108;

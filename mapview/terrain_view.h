@@ -89,8 +89,8 @@ public:
     void DrawTerrain(const platform::gdi::Rect& rect);
     void FillOffMap(const platform::gdi::Rect& rect);
     void DrawTerrain3D(int firstColumn, int firstRow, int columns, int rows);
-    // One 3D hex; its art comes with the 3D terrain.
-    virtual void DrawHex3D(int column, int row) { (void)column, (void)row; }
+    // One 3D hex, finished before the next one (back to front).
+    virtual void DrawHex3D(int column, int row);
     platform::gdi::Rect GetClientMapRect() const;
     void ScrollImageX(int dx) override;
     void ScrollImageY(int dy) override;
@@ -154,6 +154,43 @@ public:
     int DisplayTerrain(int column, int row) const;
     // A hex-side layer of a display hex, in display directions.
     HexDirectionSet DisplaySides(int column, int row, int layer) const;
+
+    // ---- 3D terrain ----------------------------------------------------------------
+    void DrawHexSides3D(int column, int row);
+    void DrawWater3D(int column, int row, bool shallow);
+    void DrawGround3D(int column, int row);
+    void DrawOverlay3D(int column, int row);
+    void DrawConnections(int column, int row);
+    void DrawCrossingSides3D(int column, int row, int layer, int rowIndex);
+    void DrawBridge3D(int column, int row);
+    // Six side flags in the order N, NW, NE, SE, SW, S; two corner flags that
+    // clip the N-only pieces at the top left and the top right.
+    void DrawEdgePieces3D(ArtGroup group, int column, int row, const bool* sides, bool clipLeft, bool clipRight);
+    // Pieces of the scenario layers.
+    void DrawTrench3D(int column, int row);
+    void DrawBunker3D(int column, int row);
+    void DrawPillbox3D(int column, int row);
+    void DrawCaves3D(int column, int row);
+    void DrawImprovedPosition3D(int column, int row);
+    void DrawBeachMines3D(int column, int row);
+    void DrawHexOverlayPiece3D(int column, int row, int k);
+    void DrawBlocked3D(int column, int row);
+    void DrawBridgePiece3D(int column, int row, int i, int d);
+
+    // ---- 3D relief: steps, walls and features along hex sides ------------------------
+    // layer -1: the plain ground step.
+    void DrawSideFaces(int column, int row, int layer);
+    void DrawSideFace(int column, int row, int layer, HexDirection direction);
+    void DrawLowerSideFace(int column, int row, int layer, HexDirection direction);
+    void DrawWalls3D(int column, int row, int layer, int rowIndex);
+    void DrawHexsideFeatures(int column, int row, int layerA, int layerB, ArtGroup group);
+    // Map hex and map direction.
+    bool HasHexsideFeature(int column, int row, HexDirection direction, int layerA, int layerB) const;
+    // Whether this display hex draws the feature on one of its sides.
+    bool DrawsHexside(int column, int row, HexDirection direction) const;
+    void DrawFeaturePiece(ArtGroup group, int column, int row, int piece);
+    // The piece at the top-left (mirrored: top-right) corner; -1 for none.
+    int GetTopCornerPiece(int column, int row, int layerA, int layerB, bool mirrored) const;
 
     // ---- outlines, coordinates, centring, rotation ----------------------------------
     void DrawOutlines(const platform::gdi::Rect& rect);
@@ -239,4 +276,6 @@ private:
 // The side set at a position of the sheets' order (0 outside 0..62), and
 // entry k of a variant list row (width 19, 15 or 7; -1 ends a row).
 int SideSetTableEntry(int i);
+// Terrains whose overlay lies flat with the base, under rivers, roads and walls.
+bool HasFlatOverlay(int terrain);
 int VariantListEntry(int width, int row, int k);
