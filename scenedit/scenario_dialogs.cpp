@@ -156,7 +156,8 @@ CHeaderDialog::CHeaderDialog(const HeaderValues& v, bool withNightControls, QWid
 void CHeaderDialog::done(int result) {
     if (auto* title = Child<QLineEdit>(this, 101)) values.title = FromQt(title->text().left(127));
     ReadNumber(this, 102, values.visibility);
-    if (auto* side = Child<QComboBox>(this, 104)) values.firstSide = side->currentText() == "Allied" ? 0 : 1;
+    if (auto* side = Child<QComboBox>(this, 104); side && side->currentIndex() >= 0)
+        values.firstSide = side->currentText() == "Allied" ? 0 : 1;
     ReadNumber(this, 103, values.length);
     for (int s = 0; s < 2; ++s) {
         ReadNumber(this, 107 + s, values.ammo[s]);

@@ -408,6 +408,38 @@ TEST_F(ScenarioDialogsTest, AddReinforcementsRefusals) {
     EXPECT_TRUE(script.captions.empty());
 }
 
+TEST_F(ScenarioDialogsTest, OlderReinforcementTemplateReadsNoScatterNorFlags) {
+    scenedit::CNewReinforceDialog d(10, false);
+    ReinforcementGroup g(3, 4);
+    g.time = 30;
+    g.scatter = 5;
+    g.flags = kGroupGliderLanding;
+    d.SetValues(g);
+    d.show();
+    EXPECT_EQ(Text(d, 101), "4");
+    EXPECT_EQ(d.findChild<QWidget*>("104"), nullptr);
+    EXPECT_EQ(d.findChild<QWidget*>("105"), nullptr);
+    SetText(d, 101, "x");        // keeps turn 4
+    SetText(d, 103, "7 oops");   // keeps the hex
+    Ok(d);
+    EXPECT_EQ(d.time, 30);
+    EXPECT_EQ(d.entryColumn, 3);
+    EXPECT_EQ(d.entryRow, 4);
+    EXPECT_EQ(d.scatter, 0);
+    EXPECT_EQ(d.flags, 0u);
+
+    // Combos without a selection keep their values.
+    HeaderValues v;
+    v.firstSide = 1;
+    v.mission = 14;
+    scenedit::CHeaderDialog header(v, false);
+    header.findChild<QComboBox*>("104")->setCurrentIndex(-1);
+    EXPECT_EQ(header.findChild<QComboBox*>("117")->currentIndex(), -1);
+    Ok(header);
+    EXPECT_EQ(header.values.firstSide, 1);
+    EXPECT_EQ(header.values.mission, 14);
+}
+
 TEST_F(ScenarioDialogsTest, ScheduleModifiesAndDeletesKeepingHexesInStep) {
     boxes_.answers = {platform::ui::kAnswerOk, platform::ui::kAnswerOk};
     ScriptedDialogs script;
