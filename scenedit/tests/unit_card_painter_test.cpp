@@ -1,0 +1,115 @@
+#include "scenedit/unit_card_painter.h"
+
+#include <gtest/gtest.h>
+
+#include "gamedata/build_key.h"
+#include "gamedata/scenario.h"
+#include "gamedata/scrambler.h"
+#include "mapview/drawing_messages.h"
+#include "platform/gdi/testing/bmp_builder.h"
+#include "platform/gdi/testing/pixel_grid.h"
+#include "platform/testing/scoped_temp_dir.h"
+#include "platform/ui/testing/test_application.h"
+#include "scenedit/scenario_trailer.h"
+#include "tools/mkgamedir/game_folder_builder.h"
+
+namespace gdi = platform::gdi;
+
+using platform::gdi::testing::GridColor;
+
+namespace {
+
+// Card art of 4 x 2 cells of 186 x 182, one colour each; the key colour only
+// in the top-left pixel.
+std::string CardArt() {
+    const char cells[2][4] = {{'r', 'g', 'b', 'y'}, {'c', 'o', 'k', '#'}};
+    std::vector<std::string> rows(364, std::string(744, ' '));
+    for (int y = 0; y < 364; ++y)
+        for (int x = 0; x < 744; ++x) rows[y][x] = cells[y / 182][x / 186];
+    rows[0][0] = 'm';
+    return BmpBytes(rows);
+}
+
+class UnitCardPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::ui::testing::TestApplication();
+        mapview::ResetDrawingMessages();
+        SetScrambleKeyText(kBuildKeyText);
+        std::string error;
+        ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
+                                                  game_.path(), kBuildKeyText, &error))
+            << error;
+        platform::TextReader in;
+        ASSERT_TRUE(in.Open("StDenis.scn"));
+        scenario_ = std::make_unique<CScenario>();
+        ScenarioTrailer trailer;
+        ASSERT_TRUE(ReadScenarioDocument(*scenario_, in, trailer));
+        window_ = std::make_unique<CDirectDrawWindow>(186, 400);
+        ASSERT_TRUE(window_->Create(nullptr, QRect(0, 0, 186, 400)));
+    }
+    gdi::Color Pixel(int x, int y) const { return window_->BackSurface()->Pixels().GetPixel(x, y); }
+
+    platform::testing::ScopedTempDir game_{true};
+    std::unique_ptr<CScenario> scenario_;
+    std::unique_ptr<CDirectDrawWindow> window_;  // after the application
+};
+
+TEST_F(UnitCardPainterTest, OneCardsBackgroundBarAndMarkSquaresWithoutTextPixels) {
+    game_.Write("infobox.bmp", CardArt());
+    game_.Write("blankbox0.bmp", BmpBytes(std::vector<std::string>(64, std::string(186, 'y'))));
+    CUnitCardPainter painter;
+    painter.Load(window_->GetDirectDraw());
+    ASSERT_TRUE(painter.IsUsable());
+    EXPECT_EQ(painter.Size().width, 186);
+    EXPECT_EQ(painter.Size().height, 182);
+
+    painter.DrawBackground(window_.get(), -10);
+    EXPECT_EQ(Pixel(100, 399), GridColor('y'));  // tiled to the bottom
+
+    // (9, 4): a German leader over a digging-in gun spotted by the Allies; the
+    // gun at 3 of 4 strength points and 100 action points.
+    UnitRecord& gun = scenario_->GetStack(9, 4)->At(1)->value;
+    gun.strength = 2;
+    const int full = gun.type->strength;
+    ASSERT_GT(full, 2);
+    struct {
+        int mode;
+        int barEnd;  // first pixel after the bar
+    } bars[] = {{0, 48 + 130}, {1, 48 + 130 * (2 * 100 / full) / 100}, {2, 48 + 130}};
+    for (const auto& b : bars) {
+        SCOPED_TRACE(b.mode);
+        painter.DrawBackground(window_.get(), 0);
+        painter.DrawUnitCard(window_.get(), *scenario_, 9, 4, 1, 0, 0, true, b.mode);
+        EXPECT_EQ(Pixel(180, 90), GridColor('o'));      // Axis, selected
+        EXPECT_EQ(Pixel(b.barEnd, 156), GridColor('o'));
+        EXPECT_NE(Pixel(b.barEnd - 1, 156), GridColor('o'));
+        EXPECT_EQ(Pixel(3, 7), gdi::Rgb(192, 192, 195));  // first unit mark's square, Axis grey
+        EXPECT_EQ(Pixel(3, 23), gdi::Rgb(192, 192, 195));  // second mark
+        EXPECT_EQ(Pixel(3, 39), GridColor('o'));            // no third
+    }
+    // The leader card of the same hex, unselected, and a card placed lower.
+    painter.DrawUnitCard(window_.get(), *scenario_, 9, 4, 0, 0, 182, false, 0);
+    EXPECT_EQ(Pixel(180, 182 + 90), GridColor('k'));
+    // An Allied platoon's normal card: the key pixel leaves the tile.
+    painter.DrawBackground(window_.get(), 0);
+    painter.DrawUnitCard(window_.get(), *scenario_, 3, 9, 1, 0, 0, false, 0);
+    EXPECT_EQ(Pixel(180, 90), GridColor('r'));
+    EXPECT_EQ(Pixel(0, 0), GridColor('y'));
+    EXPECT_EQ(Pixel(1, 0), GridColor('r'));
+    EXPECT_EQ(mapview::QueuedDrawingMessageCount(), 0u);
+}
+
+TEST_F(UnitCardPainterTest, MissingOrEmptyArtIsReportedOnceAndDrawsNothing) {
+    game_.Write("blankbox0.bmp", "");
+    CUnitCardPainter painter;
+    painter.Load(window_->GetDirectDraw());
+    painter.Load(window_->GetDirectDraw());
+    EXPECT_FALSE(painter.IsUsable());
+    EXPECT_EQ(mapview::QueuedDrawingMessageCount(), 2u);  // each file once
+    painter.DrawBackground(window_.get(), 0);                       // an empty tile never loops
+    painter.DrawUnitCard(window_.get(), *scenario_, 9, 4, 0, 0, 0, false, 0);
+    EXPECT_EQ(Pixel(100, 100), gdi::kWhite);
+}
+
+}  // namespace
