@@ -213,10 +213,24 @@ std::string CAvailableUnitTable::LoadTemplateFile(int32_t level, const std::stri
     return "";
 }
 
+namespace {
+uint64_t IndexKey(int32_t level, uint32_t reference) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(level)) << 32 | reference;
+}
+}  // namespace
+
+void CAvailableUnitTable::UpdateIndex() const {
+    const CLinkedList<CAvailableUnit*>& list = entries_.Entries();
+    for (auto* n = indexed_ ? indexed_->next : list.First(); n; n = n->next) {
+        index_.emplace(IndexKey(n->value->level, n->value->reference), n->value);
+        indexed_ = n;
+    }
+}
+
 CAvailableUnit* CAvailableUnitTable::Find(int32_t level, uint32_t reference) const {
-    for (CAvailableUnit* e : entries_.Entries())
-        if (e->level == level && e->reference == reference) return e;
-    return nullptr;
+    UpdateIndex();
+    auto it = index_.find(IndexKey(level, reference));
+    return it == index_.end() ? nullptr : it->second;
 }
 
 bool CAvailableUnitTable::HasNation(int nation) const {

@@ -14,6 +14,7 @@
 // reference number. Years have two digits; a '0' before a month is skipped.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "gamedata/heap_string.h"
 #include "gamedata/linked_list.h"
@@ -99,12 +100,23 @@ public:
     bool HasNation(int nation) const;
 
     void Append(CAvailableUnit* entry) { entries_.Append(entry); }
-    void Clear() { entries_.Clear(); }
+    void Clear() {
+        entries_.Clear();
+        index_.clear();
+        indexed_ = nullptr;
+    }
     int Count() const { return entries_.Count(); }
     int NationCount() const { return nationCount_; }
     const CLinkedList<CAvailableUnit*>& Entries() const { return entries_.Entries(); }
 
 private:
+    // Brings the index up to the entries appended since the last look-up.
+    void UpdateIndex() const;
+
     int nationCount_;
     CPlatoonTypeTable entries_;  // owns platoon types and templates alike
+    // The first entry of each level and reference, so that reading the
+    // templates' choices does not walk the whole table each time.
+    mutable std::unordered_map<uint64_t, CAvailableUnit*> index_;
+    mutable const CListNode<CAvailableUnit*>* indexed_ = nullptr;  // the last entry in the index
 };
