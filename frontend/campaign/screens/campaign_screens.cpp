@@ -219,9 +219,9 @@ void InitNewCampaignScreen() {
     g_new.enemy = 0;
     g_new.catalog = LoadCampaignCatalog();
     g_new.selection = g_new.firstRow = 0;
-    g_newCampaignLevel = 1;
     WrapText("", 34);
     if (!g_new.catalog.empty()) SelectCatalogEntry(0);
+    g_newCampaignLevel = 1;
     LoadBitmapFile(g_backdrop, "NewCamp.bmp");
     g_new.set.Create({kBackWide(101, 435), kStartWide(275, 435),
                       ButtonSpec{444, 435, 97, 27, 194, 0, 291, 0}, kSmallDown(291, 154, 20),
