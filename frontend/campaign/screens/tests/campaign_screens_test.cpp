@@ -567,3 +567,32 @@ TEST_F(CampaignScreens, ABattleFromTheStatusScreenToTheEngineAndBack) {
     HandleTimer();
     EXPECT_TRUE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_STATUS, kStNext) || g_currentScreen == SCREEN_BATTLE_OUTCOME);
 }
+
+TEST_F(CampaignScreens, ReplayBringsBackTheSaveBeforeTheLastOne) {
+    SaveDynamic("Anna");
+    SaveDynamic("Anna", 2);  // the first save becomes the backup
+    game.Write("Anna.cpn", "1\n");
+    ASSERT_TRUE(LoadCampaignSave(g_campaign, "Anna.ccd"));
+    ShowScreen(SCREEN_CAMPAIGN_STATUS);
+    ASSERT_TRUE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_STATUS, kStReplay));
+    ASSERT_TRUE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_STATUS, kStPlay));
+    Press(SCREEN_CAMPAIGN_STATUS, kStReplay);
+    EXPECT_EQ(CountHistoryEntries(g_campaign), 0);
+    EXPECT_FALSE(platform::GameFileExists("Anna.cpn"));
+    EXPECT_FALSE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_STATUS, kStPlay));  // the buttons follow the files
+    EXPECT_TRUE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_STATUS, kStNext));
+    Press(SCREEN_CAMPAIGN_STATUS, kStHistory);
+    EXPECT_EQ(g_requestedScreen, SCREEN_CAMPAIGN_HISTORY);
+    Press(SCREEN_CAMPAIGN_STATUS, kStReview);
+    EXPECT_EQ(g_requestedScreen, SCREEN_REVIEW_COMMAND);
+}
+
+TEST_F(CampaignScreens, TheSaveListShowsFourteenAndStopsItsDownArrowThere) {
+    for (int i = 0; i < 16; ++i) SaveDynamic("C" + std::string(1, static_cast<char>('a' + i)));
+    ShowScreen(SCREEN_CAMPAIGN_SELECT);
+    ASSERT_EQ(CampaignSaveList().size(), 16u);
+    for (int i = 0; i < 13; ++i) Press(SCREEN_CAMPAIGN_SELECT, kSelDown);
+    EXPECT_EQ(CampaignSaveSelection(), 13);
+    EXPECT_FALSE(CampaignScreenButtonShown(SCREEN_CAMPAIGN_SELECT, kSelDown));
+    EXPECT_EQ(g_campaignSummary.commanderName, "Cn");
+}
