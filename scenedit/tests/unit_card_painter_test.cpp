@@ -11,7 +11,10 @@
 #include "platform/testing/scoped_temp_dir.h"
 #include "platform/ui/testing/test_application.h"
 #include "scenedit/scenario_trailer.h"
+#include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/game_folder_builder.h"
+
+#include <set>
 
 namespace gdi = platform::gdi;
 
@@ -110,6 +113,54 @@ TEST_F(UnitCardPainterTest, MissingOrEmptyArtIsReportedOnceAndDrawsNothing) {
     painter.DrawBackground(window_.get(), 0);                       // an empty tile never loops
     painter.DrawUnitCard(window_.get(), *scenario_, 9, 4, 0, 0, 0, false, 0);
     EXPECT_EQ(Pixel(100, 100), gdi::kWhite);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScenarioEditorDemo, PanelArtAndTheNightScenario) {
+    platform::ui::testing::TestApplication();
+    mapview::ResetDrawingMessages();
+    platform::testing::ScopedTempDir game(true);
+    SetScrambleKeyText(kBuildKeyText);
+    std::string error;
+    const std::string demo = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
+    ASSERT_TRUE(demogen::BuildManifestTargets(demo, "gamedata.manifest", game.path(), kBuildKeyText, &error)) << error;
+    ASSERT_TRUE(demoart::BuildManifestArt(demo, "scenedit.manifest", game.path(), kBuildKeyText, &error)) << error;
+
+    CScenario night;
+    ScenarioTrailer trailer;
+    platform::TextReader in;
+    ASSERT_TRUE(in.Open("Night.scn"));
+    ASSERT_TRUE(ReadScenarioDocument(night, in, trailer));
+    EXPECT_TRUE(night.Header().night);
+    EXPECT_NE(night.Header().optionWord2 & kOptionPhasedTurns, 0u);
+    std::vector<std::pair<int, int>> groups;  // time, side
+    for (const ReinforcementGroup& g : night.GetReinforcements()) groups.emplace_back(g.time, g.GetSide());
+    EXPECT_EQ(groups, (std::vector<std::pair<int, int>>{{60, 0}, {60, 1}, {90, 0}}));
+    std::set<int> offBoardSides;
+    for (const OffBoardArtilleryEntry& e : night.GetOffBoardArtillery()) offBoardSides.insert(GetRefSide(e.unit.type));
+    EXPECT_EQ(offBoardSides, (std::set<int>{0, 1}));
+    EXPECT_EQ(night.GetHexMarks(9, 4)->objectiveValue, -11);
+    EXPECT_FALSE(night.GetAirplanes().IsEmpty());
+    EXPECT_FALSE(night.GetReleases().IsEmpty());
+    const auto rows = cards::HexPanelRows(night, 9, 4);
+    ASSERT_EQ(rows.size(), 9u);
+    EXPECT_EQ(rows[1].value, "10");
+
+    CDirectDrawWindow window(186, 400);
+    ASSERT_TRUE(window.Create(nullptr, QRect(0, 0, 186, 400)));
+    CUnitCardPainter painter;
+    painter.Load(window.GetDirectDraw());
+    ASSERT_TRUE(painter.IsUsable());
+    EXPECT_EQ(painter.Size().width, 186);
+    EXPECT_EQ(painter.Size().height, 182);
+    // The German leader of (9, 4), node 5: his portrait covers the card's centre.
+    painter.DrawUnitCard(&window, night, 9, 4, 0, 0, 0, false, 0);
+    const gdi::Color centre = window.BackSurface()->Pixels().GetPixel(93 - 20, 91 - 20);
+    EXPECT_EQ(centre, gdi::Rgb(70, 70, 70));
+    EXPECT_EQ(mapview::QueuedDrawingMessageCount(), 0u);
 }
 
 }  // namespace
