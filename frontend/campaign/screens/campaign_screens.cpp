@@ -633,15 +633,7 @@ void DrawOutcomeScreen() {
 }
 
 void DrawOutcomeTexts(ScreenTextDC& dc) {
-    if (g_outcomeFlags & (OUTCOME_CAMPAIGN_ENDED | OUTCOME_COMMANDER_LOST))
-        for (int k = 0; k < g_textLineCount; ++k) Text(dc, 36, 345 + 20 * k, g_textLines[k], kPlainColour);
-    bool promoted = g_outcomeFlags & OUTCOME_PROMOTED;
-    if (promoted) Text(dc, 36, 353, "Due to your outstanding performance, you have been granted a promotion", kPlainColour);
-    if (g_outcomeFlags & OUTCOME_MEDAL) {
-        int y = promoted ? 373 : 353;
-        Text(dc, 36, y, "Due to your unit's outstanding performance, individuals under", kPlainColour);
-        Text(dc, 36, y + 20, "your command have been granted the " + g_medalName, kPlainColour);
-    }
+    for (const OutcomeText& t : OutcomeTexts()) Text(dc, t.x, t.y, t.text, kPlainColour);
 }
 
 void HandleOutcomeMouseDown(int16_t x, int16_t y) {
@@ -718,6 +710,20 @@ std::string CampaignDisplayName(int32_t catalogIndex, const std::string& dataSet
         if (ReadLinkedCampaignFile(dataSet, campaign)) return campaign.title;
     }
     return "";
+}
+
+std::vector<OutcomeText> OutcomeTexts() {
+    std::vector<OutcomeText> texts;
+    if (g_outcomeFlags & (OUTCOME_CAMPAIGN_ENDED | OUTCOME_COMMANDER_LOST))
+        for (int k = 0; k < g_textLineCount; ++k) texts.push_back({36, 345 + 20 * k, g_textLines[k]});
+    bool promoted = g_outcomeFlags & OUTCOME_PROMOTED;
+    if (promoted) texts.push_back({36, 353, "Due to your outstanding performance, you have been granted a promotion"});
+    if (g_outcomeFlags & OUTCOME_MEDAL) {
+        int y = promoted ? 373 : 353;
+        texts.push_back({36, y, "Due to your unit's outstanding performance, individuals under"});
+        texts.push_back({36, y + 20, "your command have been granted the " + g_medalName});
+    }
+    return texts;
 }
 
 ScreenButton& CampaignScreenButton(int16_t screen, int index) {

@@ -39,6 +39,12 @@ int32_t NewCampaignEnemy();
 int CampaignHistoryScroll();
 int ReviewScroll();
 const std::vector<std::string>& ReviewLines();
+// The texts of the battle outcome screen.
+struct OutcomeText {
+    int x, y;
+    std::string text;
+};
+std::vector<OutcomeText> OutcomeTexts();
 // The picture of the battle outcome screen ("" when none).
 const std::string& OutcomePictureName();
 // The name of a campaign on the selection screen.

@@ -406,6 +406,17 @@ TEST_F(CampaignScreens, OutcomeScreenShowsItsSentencesAndPicture) {
     g_medalName = "Iron Cross";
     ShowScreen(SCREEN_BATTLE_OUTCOME);
     EXPECT_EQ(OutcomePictureName(), "Promotion1.bmp");
+    std::vector<OutcomeText> texts = OutcomeTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(std::make_pair(texts[0].y, texts[0].text),
+              std::make_pair(353, std::string("Due to your outstanding performance, you have been granted a promotion")));
+    EXPECT_EQ(std::make_pair(texts[1].y, texts[1].text),
+              std::make_pair(373, std::string("Due to your unit's outstanding performance, individuals under")));
+    EXPECT_EQ(std::make_pair(texts[2].y, texts[2].text),
+              std::make_pair(393, std::string("your command have been granted the Iron Cross")));
+    g_outcomeFlags = OUTCOME_MEDAL;
+    EXPECT_EQ(OutcomeTexts()[0].y, 353);  // without a promotion the decoration comes first
+    g_outcomeFlags = OUTCOME_PROMOTED | OUTCOME_MEDAL;
     Click(540, 15);
     EXPECT_EQ(g_requestedScreen, SCREEN_CAMPAIGN_STATUS);
 
@@ -421,10 +432,17 @@ TEST_F(CampaignScreens, OutcomeScreenShowsItsSentencesAndPicture) {
     ShowScreen(SCREEN_MAIN_MENU);
     ASSERT_TRUE(LoadCampaignSave(g_campaign, "Anna.ccd"));
     g_outcomeFlags = OUTCOME_COMMANDER_LOST;
+    game.Write("wound1.dat", "1\n$ % wounded.\n-1\n1\n$ % captured.\n-1\n1\n$ % killed.\n-1\n");
     ShowScreen(SCREEN_BATTLE_OUTCOME);
     EXPECT_TRUE(OutcomePictureName() == "Wound1.bmp" || OutcomePictureName() == "Capture1.bmp" ||
                 OutcomePictureName() == "Dead1.bmp")
         << OutcomePictureName();
+    texts = OutcomeTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    const std::string fate = OutcomePictureName() == "Wound1.bmp" ? "wounded" :
+                             OutcomePictureName() == "Capture1.bmp" ? "captured" : "killed";
+    EXPECT_EQ(texts[0].text, "Captain Anna " + fate + ".");
+    EXPECT_EQ(texts[0].y, 345);
 }
 
 TEST_F(CampaignScreens, PicturesEmblemsAndNames) {
