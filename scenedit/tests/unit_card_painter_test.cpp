@@ -10,6 +10,7 @@
 #include "platform/gdi/testing/pixel_grid.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "platform/ui/testing/test_application.h"
+#include "scenedit/info_box.h"
 #include "scenedit/scenario_trailer.h"
 #include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/game_folder_builder.h"
@@ -161,6 +162,75 @@ TEST(ScenarioEditorDemo, PanelArtAndTheNightScenario) {
     const gdi::Color centre = window.BackSurface()->Pixels().GetPixel(93 - 20, 91 - 20);
     EXPECT_EQ(centre, gdi::Rgb(70, 70, 70));
     EXPECT_EQ(mapview::QueuedDrawingMessageCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingBoxHost : InfoBoxHost {
+    void ToggleUnitSelected(int, int, int row) override { toggled.push_back(row); }
+    int BarMode() const override { return mode; }
+    void SetBarMode(int m) override { mode = m; }
+    void PaintMapUnder(CDirectDrawWindow* box) override {
+        CSurfaceDC dc(box);
+        dc.FillRect({0, 0, box->SurfaceWidth(), box->SurfaceHeight()}, gdi::Brush::Solid(GridColor('b')));
+    }
+    std::vector<int> toggled;
+    int mode = 0;
+};
+
+TEST_F(UnitCardPainterTest, InfoBoxFollowsTheHexStepsAndDrags) {
+    game_.Write("infobox.bmp", CardArt());
+    game_.Write("blankbox0.bmp", BmpBytes(std::vector<std::string>(64, std::string(186, 'y'))));
+    CUnitCardPainter painter;
+    painter.Load(window_->GetDirectDraw());
+    RecordingBoxHost host;
+    CInfoBox box(scenario_.get(), &painter, &host);
+    ASSERT_TRUE(box.Create(nullptr, QRect(0, 0, 10, 10)));
+    EXPECT_TRUE(box.windowFlags() & Qt::Tool);
+    EXPECT_TRUE(box.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(box.width(), 186);
+    EXPECT_EQ(box.height(), 182);
+
+    // An empty hex hides the box; a hex with units shows it again.
+    box.ShowHex(4, 4, {});
+    EXPECT_FALSE(box.isVisible());
+    const int selected[] = {1};
+    box.ShowHex(9, 4, selected);
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.CurrentIndex(), 1);
+    box.OnRButtonDown(0, {5, 5});  // the last unit steps to the first
+    EXPECT_EQ(box.CurrentIndex(), 0);
+    box.OnRButtonDown(0, {5, 5});
+    EXPECT_EQ(box.CurrentIndex(), 1);
+
+    // The Allied platoon's normal card: the key pixel shows the map, or grey.
+    box.ShowUnit(3, 9, 1);
+    EXPECT_EQ(box.BackSurface()->Pixels().GetPixel(0, 0), GridColor('b'));
+    EXPECT_EQ(box.BackSurface()->Pixels().GetPixel(180, 90), GridColor('r'));
+    box.SetOpaque(true);
+    EXPECT_EQ(box.BackSurface()->Pixels().GetPixel(0, 0), gdi::Rgb(128, 128, 128));
+
+    // A press on the name band drags without touching the selection; one on a
+    // value chooses the bar; anywhere else toggles the unit.
+    box.OnLButtonDown(0, {93, 8});
+    EXPECT_TRUE(box.IsDragging());
+    const QPoint before = box.pos();
+    box.OnMouseMove(0, {103, 20});
+    EXPECT_EQ(box.pos(), before + QPoint(10, 12));
+    box.OnLButtonUp(0, {103, 20});
+    EXPECT_FALSE(box.IsDragging());
+    EXPECT_TRUE(host.toggled.empty());
+    box.OnLButtonDown(0, {93, 31});
+    EXPECT_EQ(host.mode, 1);
+    EXPECT_FALSE(box.IsDragging());
+    box.OnLButtonDown(0, {180, 90});
+    box.OnLButtonUp(0, {180, 90});
+    EXPECT_EQ(host.toggled, std::vector<int>{1});
+
+    box.MoveTo(500, 40);  // right edge and top
+    EXPECT_EQ(box.pos(), QPoint(500 - 186, 40));
 }
 
 }  // namespace
