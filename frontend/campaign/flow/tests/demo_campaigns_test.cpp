@@ -200,3 +200,30 @@ TEST_F(DemoCampaigns, ALinkedCampaignOfTwoBattlesToItsClosingText) {
     EXPECT_FALSE(platform::GameFileExists("Fritz.cpn"));
     EXPECT_TRUE(platform::GameFileExists("demo.org"));
 }
+
+TEST_F(DemoCampaigns, TheLinkedBattleCopiesAreTheirScenariosWithTheCampaignsUnits) {
+    std::vector<CampaignCatalogEntry> catalog = LoadCampaignCatalog();
+    const CampaignCatalogEntry* linked = nullptr;
+    for (const CampaignCatalogEntry& e : catalog)
+        if (e.linked) linked = &e;
+    ASSERT_TRUE(linked);
+    CampaignDialogHooks().replacements = [](CampaignRoster&, int32_t) {};  // nothing bought
+    ASSERT_TRUE(StartNewCampaign(*linked, 2, linked->nation, linked->enemy, 1));
+
+    // The first battle: the force is at its scenario's strengths and morale.
+    ASSERT_TRUE(PrepareLinkedCampaignBattle());
+    EXPECT_EQ(folder.Read("Fritz.cpn"), folder.Read("Demo1.scl"));
+
+    // 1. Zug (unit 7) is lost and 2. Zug (unit 8) comes back with 6 men.
+    FightBattle("Fritz", "2 0 lose 7 str 8 6");
+    HandleCampaignBattleReturn("Fritz", 2, 0);
+    ASSERT_TRUE(PrepareLinkedCampaignBattle());
+    std::string want = folder.Read("Demo2.scl");
+    const std::string lost = "0 1 7 1001 7 2 1 8 100 7 0 0 3 3 3\n";
+    const std::string weaker = "0 1 7 1001 8 2 4 8 100 7 0 0 3 3 3\n";
+    ASSERT_NE(want.find(lost), std::string::npos);
+    ASSERT_NE(want.find(weaker), std::string::npos);
+    want.erase(want.find(lost), lost.size());
+    want.replace(want.find(weaker), weaker.size(), "0 1 7 1001 8 2 4 6 100 7 0 0 3 3 3\n");
+    EXPECT_EQ(folder.Read("Fritz.cpn"), want);
+}
