@@ -1,7 +1,8 @@
-// A click on the largest stack of the demo scenarios with the Unit List on:
-// the background tiles, every card, the hex panel and the present of the
-// panel, beside one copy of the panel's surface in the same iterations. The
-// counter "ratio" is the panel's time over the copy's.
+// A click on the largest stack of the demo scenarios, with the Unit List on
+// (the panel shows the hex: background tiles, every card, the hex panel, the
+// present) and off (the info box shows the unit, opaque: no map view here),
+// each beside one copy of the panel's surface in the same iterations. The
+// counter "ratio" is the click's time over the copy's.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,7 +17,9 @@
 #include "mapview/direct_draw_window.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "scenedit/scenario_trailer.h"
+#include "scenedit/info_box.h"
 #include "scenedit/unit_card_painter.h"
+#include "scenedit/unit_list_panel.h"
 #include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/game_folder_builder.h"
 
@@ -61,31 +64,18 @@ struct Demo {
     int units = 0, column = 0, row = 0;
 };
 
-void BM_UnitListClickOnLargestStack(benchmark::State& state) {
-    static Demo demo;
-    constexpr int kHeight = 1000;
-    CDirectDrawWindow panel(186, kHeight);
-    if (!panel.Create(nullptr, QRect(0, 0, 186, kHeight))) std::abort();
-    CUnitCardPainter painter;
-    painter.Load(panel.GetDirectDraw());
-    if (!painter.IsUsable()) std::abort();
+template <typename Click>
+void CompareWithPanelCopy(benchmark::State& state, CDirectDrawWindow& panel, Click&& click) {
     std::unique_ptr<dd::Surface> copy;
     panel.GetDirectDraw()->CreateSurface({dd::kDescCaps | dd::kDescWidth | dd::kDescHeight,
-                                          dd::kCapsOffscreenPlain | dd::kCapsSystemMemory, 186, kHeight},
+                                          dd::kCapsOffscreenPlain | dd::kCapsSystemMemory, panel.SurfaceWidth(),
+                                          panel.SurfaceHeight()},
                                          &copy);
     Clock::duration opTime{}, baseTime{};
     int64_t n = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        painter.DrawBackground(&panel, 0);
-        int y = 0;
-        for (int i = 0; i < demo.units; ++i) {
-            if (!cards::IsCardShown(*demo.best, demo.column, demo.row, i, false)) continue;
-            painter.DrawUnitCard(&panel, *demo.best, demo.column, demo.row, i, 0, y, i == 0, 0);
-            y += painter.Size().height;
-        }
-        painter.DrawHexPanel(&panel, *demo.best, demo.column, demo.row, 0, y);
-        panel.PresentClient();
+        click();
         benchmark::ClobberMemory();
         const auto t1 = Clock::now();
         copy->Blt(nullptr, panel.BackSurface(), nullptr, 0);
@@ -97,12 +87,34 @@ void BM_UnitListClickOnLargestStack(benchmark::State& state) {
     }
     const double op = std::chrono::duration<double, std::micro>(opTime).count() / double(std::max<int64_t>(1, n));
     const double base = std::chrono::duration<double, std::micro>(baseTime).count() / double(std::max<int64_t>(1, n));
-    state.counters["units"] = demo.units;
     state.counters["op_us"] = op;
     state.counters["baseline_us"] = base;
     state.counters["ratio"] = base > 0 ? op / base : 0;
 }
-BENCHMARK(BM_UnitListClickOnLargestStack)->Unit(benchmark::kMicrosecond);
+
+constexpr int kPanelHeight = 1000;
+
+void BM_UnitListOnClickOnLargestStack(benchmark::State& state) {
+    static Demo demo;
+    CUnitListPanel panel(demo.best);
+    if (!panel.Create(nullptr, QRect(0, 0, 186, kPanelHeight)) || !panel.Painter().IsUsable()) std::abort();
+    panel.SetSurfaceSize(186, kPanelHeight);
+    CompareWithPanelCopy(state, panel, [&] { panel.ShowHex(demo.column, demo.row, {}); });
+    state.counters["units"] = demo.units;
+}
+BENCHMARK(BM_UnitListOnClickOnLargestStack)->Unit(benchmark::kMicrosecond);
+
+void BM_UnitListOffInfoBoxOnLargestStack(benchmark::State& state) {
+    static Demo demo;
+    CUnitListPanel panel(demo.best);
+    if (!panel.Create(nullptr, QRect(0, 0, 186, kPanelHeight)) || !panel.Painter().IsUsable()) std::abort();
+    panel.SetSurfaceSize(186, kPanelHeight);
+    CInfoBox box(demo.best, &panel.Painter(), &panel);
+    if (!box.Create(nullptr, QRect(0, 0, 10, 10))) std::abort();
+    box.SetOpaque(true);
+    CompareWithPanelCopy(state, panel, [&] { box.ShowHex(demo.column, demo.row, {}); });
+}
+BENCHMARK(BM_UnitListOffInfoBoxOnLargestStack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

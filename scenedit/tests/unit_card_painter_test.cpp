@@ -12,6 +12,7 @@
 #include "platform/ui/testing/test_application.h"
 #include "scenedit/info_box.h"
 #include "scenedit/scenario_trailer.h"
+#include "scenedit/unit_list_panel.h"
 #include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/game_folder_builder.h"
 
@@ -231,6 +232,61 @@ TEST_F(UnitCardPainterTest, InfoBoxFollowsTheHexStepsAndDrags) {
 
     box.MoveTo(500, 40);  // right edge and top
     EXPECT_EQ(box.pos(), QPoint(500 - 186, 40));
+}
+
+}  // namespace
+
+namespace {
+
+struct Counter {
+    void Changed() { ++count; }
+    int count = 0;
+};
+
+TEST_F(UnitCardPainterTest, PanelSelectsCarrierWithPassengerChoosesBarsAndScrolls) {
+    game_.Write("infobox.bmp", CardArt());
+    game_.Write("blankbox0.bmp", BmpBytes(std::vector<std::string>(64, std::string(186, 'y'))));
+    CUnitListPanel panel(scenario_.get());
+    ASSERT_TRUE(panel.Create(nullptr, QRect(0, 0, 186, 600)));
+    EXPECT_EQ(panel.GetCardWidth(), 186);
+    EXPECT_EQ(panel.GetPanelWidth(), 190);
+    Counter changes;
+    panel.SetSelectionListener(std::make_unique<CMemberCallback<Counter, void()>>(&changes, &Counter::Changed));
+
+    // (0, 5): a truck carrying a platoon shows one card.
+    panel.ShowHex(0, 5, {});
+    EXPECT_EQ(panel.SelectionList().count(), 2);
+    EXPECT_EQ(changes.count, 1);
+    panel.OnLButtonDown(0, {180, 90});  // toggles the carrier and its passenger
+    panel.OnLButtonUp(0, {180, 90});
+    EXPECT_EQ(panel.SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(panel.BackSurface()->Pixels().GetPixel(180, 90), GridColor('g'));  // Allied, selected
+    panel.OnLButtonDown(0, {93, 8});  // the name band only drags
+    panel.OnLButtonUp(0, {93, 8});
+    EXPECT_EQ(panel.SelectedRows(), (std::vector<int>{0, 1}));
+    panel.OnLButtonDown(0, {93, 31});  // the strength value: every card's bar
+    EXPECT_EQ(panel.BarMode(), 1);
+    panel.OnRButtonDown(0, {5, 5});
+    EXPECT_TRUE(panel.IsRightButtonHeld());
+    panel.OnRButtonUp(0, {5, 5});
+
+    // Dragging scrolls, never above the first card; a new hex starts unscrolled.
+    panel.ShowHex(9, 4, {});
+    panel.OnLButtonDown(0, {93, 8});
+    panel.OnMouseMove(0, {93, 3});
+    EXPECT_EQ(panel.ScrollOffset(), 5);
+    panel.OnMouseMove(0, {93, 200});
+    EXPECT_EQ(panel.ScrollOffset(), 0);
+    panel.OnMouseMove(0, {93, 100});
+    EXPECT_EQ(panel.ScrollOffset(), 100);
+    panel.OnLButtonUp(0, {93, 100});
+    panel.ShowHexSelect(9, 4, 1, true);
+    EXPECT_EQ(panel.ScrollOffset(), 0);
+    EXPECT_EQ(panel.SelectedRows(), std::vector<int>{1});
+    panel.SelectAll();
+    EXPECT_EQ(panel.SelectedRows(), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(panel.IsShownSelected(9, 4, 1));
+    EXPECT_FALSE(panel.IsShownSelected(0, 5, 1));
 }
 
 }  // namespace
