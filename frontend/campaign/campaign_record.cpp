@@ -129,25 +129,7 @@ UnitNode* ReadCampaignUnitTree(GameTextFile& file) {
             }
             file.ReadLine(line, kSaveLineLength);  // the closing line
         }
-        // Link by depth relative to the previous node.
-        if (!cursor) {
-            root = node;
-        } else if (depth == previousDepth) {
-            node->parent = cursor->parent;
-            cursor->nextSibling = node;
-        } else if (depth > previousDepth) {
-            node->parent = cursor;
-            cursor->firstChild = node;
-        } else {
-            UnitNode* up = cursor;
-            for (int i = 0; i < previousDepth - depth && up->parent; ++i) up = up->parent;
-            while (up->nextSibling) up = up->nextSibling;
-            node->parent = up->parent;
-            up->nextSibling = node;
-        }
-        if (node->parent) node->parent->lastChild = node;
-        cursor = node;
-        previousDepth = depth;
+        LinkUnitByDepth(node, depth, root, cursor, previousDepth);
         if (!complete) break;
     }
     return root;
@@ -170,6 +152,28 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 }  // namespace
+
+void LinkUnitByDepth(UnitNode* node, int depth, UnitNode*& root, UnitNode*& cursor, int& previousDepth) {
+    if (!cursor) {
+        root = node;
+    } else if (depth == previousDepth) {
+        node->parent = cursor->parent;
+        cursor->nextSibling = node;
+    } else if (depth > previousDepth) {
+        node->parent = cursor;
+        cursor->firstChild = node;
+    } else {
+        // Never above the root's chain, whatever the depths say.
+        UnitNode* up = cursor;
+        for (int i = 0; i < previousDepth - depth && up->parent; ++i) up = up->parent;
+        while (up->nextSibling) up = up->nextSibling;
+        node->parent = up->parent;
+        up->nextSibling = node;
+    }
+    if (node->parent) node->parent->lastChild = node;
+    cursor = node;
+    previousDepth = depth;
+}
 
 void ResetCampaignRecord(CampaignRecord& record) { record = CampaignRecord{}; }
 

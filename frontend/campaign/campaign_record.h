@@ -71,6 +71,12 @@ void ResetCampaignRecord(CampaignRecord& record);
 // Frees the unit tree and the history and sets them to none.
 void ReleaseCampaignContents(CampaignRecord& record);
 
+// Links a node read from a save after the previous one (the cursor): the
+// first becomes the root; a deeper one the cursor's first child; one of the
+// same depth its next sibling; a shallower one the last sibling of the
+// ancestor that many levels up (never above the root's chain).
+void LinkUnitByDepth(UnitNode* node, int depth, UnitNode*& root, UnitNode*& cursor, int& previousDepth);
+
 void InitCampaignHistoryEntry(CampaignHistoryEntry& entry);
 void FreeCampaignHistory(CampaignHistoryEntry* entry);
 void PushHistoryEntry(CampaignRecord& record, CampaignHistoryEntry* entry);

@@ -58,28 +58,6 @@ bool ReadLinkedBattle(platform::TextReader& in, LinkedBattle& battle) {
     return true;
 }
 
-void LinkByDepth(UnitNode* node, int depth, UnitNode*& root, UnitNode*& cursor, int& previousDepth) {
-    if (!cursor) {
-        root = node;
-    } else if (depth > previousDepth) {
-        node->parent = cursor;
-        cursor->firstChild = node;
-    } else if (depth == previousDepth) {
-        node->parent = cursor->parent;
-        cursor->nextSibling = node;
-    } else {
-        UnitNode* up = cursor;
-        // Never above the root's chain, whatever the depths say.
-        for (int i = 0; i < previousDepth - depth && up->parent; ++i) up = up->parent;
-        while (up->nextSibling) up = up->nextSibling;
-        node->parent = up->parent;
-        up->nextSibling = node;
-    }
-    if (node->parent) node->parent->lastChild = node;
-    cursor = node;
-    previousDepth = depth;
-}
-
 void WriteLinkedTree(platform::TextWriter& out, const UnitNode* node, int depth) {
     for (const UnitNode* n = node; n; n = n->nextSibling) {
         std::string name = n->name, text = n->text;
@@ -256,7 +234,7 @@ bool ReadLinkedCampaignSave(LinkedCampaignSave& save, std::string_view text) {
             g_nextUnitId = nextId;
             node->maxStrength = record.maxStrength;
         }
-        LinkByDepth(node, depth, root, cursor, previousDepth);
+        LinkUnitByDepth(node, depth, root, cursor, previousDepth);
     }
     save.unitTree = root;
     return true;
