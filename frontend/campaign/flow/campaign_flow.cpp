@@ -402,7 +402,8 @@ bool PromoteToLargerCommand(CampaignRecord& r) {
         hq->nextSibling = parent->firstChild;
         parent->firstChild = hq;
     }
-    r.selectedForceCost = SelectWholeOrganization(r.unitTree, r.designation);
+    // Selected now; the cost stays 0 so that the next battle still applies the upgrades.
+    SelectWholeOrganization(r.unitTree, r.designation);
     return true;
 }
 

@@ -45,10 +45,11 @@ protected:
         ResetCampaignRecord(g_campaign);
         InstallLinkedCampaignReaders();
         CampaignDialogs& d = CampaignDialogHooks();
-        d.commander = [](int) -> std::optional<CommanderChoice> {
+        d.commander = [this](int) -> std::optional<CommanderChoice> {
             CommanderChoice c;
             c.name = "Hans";
             c.portrait = 5;
+            c.organizationType = organizationType;
             return c;
         };
         d.organization = [](const OrgPickerFilter& f) -> std::optional<OrganizationChoice> {
@@ -96,11 +97,13 @@ protected:
 
     TestFolder folder;
     std::vector<int32_t> replacementPoints;
+    int32_t organizationType = ORG_TYPE_INFANTRY;
 };
 
 }  // namespace
 
 TEST_F(DemoCampaigns, ADynamicCampaignOfThreeBattlesAndAReplay) {
+    organizationType = ORG_TYPE_TANK;  // the tank formations have 1942 units with later versions
     std::vector<CampaignCatalogEntry> catalog = LoadCampaignCatalog();
     ASSERT_GE(catalog.size(), 3u);
     EXPECT_EQ(catalog[0].displayName, "Eastern Front 1941");
@@ -126,8 +129,18 @@ TEST_F(DemoCampaigns, ADynamicCampaignOfThreeBattlesAndAReplay) {
     EXPECT_EQ(FindUnitByDesignation(g_campaign.unitTree, g_campaign.designation)->firstChild->unitId,
               g_campaign.hqUnitId);
 
-    // Battle 2: the default battle; replacements come with the history.
+    // Battle 2, a year and a half later: the 1942 units are replaced by their
+    // upgrades, replacements come with the history; the default battle.
+    g_campaign.currentDate = 430101;
+    g_campaign.endDate = 431231;
     ASSERT_TRUE(PrepareNextCampaignBattle());
+    bool upgraded = false;
+    for (const GeneratorMessage& m : folder.messages) upgraded = upgraded || m.text == "Upgrades have arrived.";
+    EXPECT_TRUE(upgraded);
+    ASSERT_EQ(replacementPoints.size(), 1u);
+    EXPECT_GT(replacementPoints[0], 0);
+    EXPECT_EQ(FindUnitByDesignation(g_campaign.unitTree, g_campaign.designation)->firstChild->unitId,
+              g_campaign.hqUnitId);  // the commander kept his platoon through the upgrades
     FightBattle("Hans", "");
     CampaignReturn second = HandleCampaignBattleReturn("Hans", 30, 20);
     EXPECT_FALSE(second.commanderLost);
