@@ -230,6 +230,38 @@ TEST_F(DemoCampaigns, TheLinkedBattleCopiesAreTheirScenariosWithTheCampaignsUnit
     // 1. Zug (unit 7) is lost and 2. Zug (unit 8) comes back with 6 men.
     FightBattle("Fritz", "2 0 lose 7 str 8 6");
     HandleCampaignBattleReturn("Fritz", 2, 0);
+    // The save after it: the next battle, the history entry, and the force of
+    // the organization file (platoons at their catalogue strengths with the
+    // catalogue's short names) with one point of experience each and the losses.
+    EXPECT_EQ(folder.Read("Fritz.ccl"),
+              "Demo.lcg\n2 1 430705 1\n1\nThe Approach\n0 2 3\n"
+              "0 B0100101 7 0 0 1 II./Grenadier-Regiment 984\nII./Grenadier-Regiment 984\n"
+              "1 P01404 7 1 1 2 Major Keller\nLdr\n"
+              "1 P01301 7 3 1 3 Bataillonsstab\nKp Trupp\n"
+              "1 C0100102 7 0 1 4 5. Kompanie\n5. Kompanie\n"
+              "2 P01403 7 1 1 5 Oblt. Brandt\nLdr\n"
+              "2 P01301 7 3 1 6 Kompanietrupp 5\nKp Trupp\n"
+              "2 P01001 7 0 1 7 1. Zug\nSchuetzen\n"
+              "2 P01001 7 6 1 8 2. Zug\nSchuetzen\n"
+              "2 P01001 7 8 1 9 3. Zug\nSchuetzen\n"
+              "2 P01002 7 5 1 10 MG-Zug\nMG 34\n"
+              "1 C0100103 6 0 1 11 6. Kompanie\n6. Kompanie\n"
+              "2 P01402 6 1 1 12 Lt. Vogel\nLdr\n"
+              "2 P01301 6 3 1 13 Kompanietrupp 6\nKp Trupp\n"
+              "2 P01001 6 8 1 14 1. Zug\nSchuetzen\n"
+              "2 P01001 6 8 1 15 2. Zug\nSchuetzen\n"
+              "2 P01003 6 6 1 16 Pionierzug\nPionier\n"
+              "1 C0100104 7 0 1 17 8. (schwere) Kompanie\n8. (schwere) Kompanie\n"
+              "2 P01402 7 1 1 18 Oblt. Hartmann\nLdr\n"
+              "2 P01004 7 3 1 19 Granatwerfer-Zug\n8cm GrW\n"
+              "2 P01006 7 3 1 20 PaK-Zug\nPaK 40\n"
+              "2 P01007 7 10 1 21 Kraftwagen-Kolonne\nOpel Blitz\n"
+              "2 P01010 7 4 1 22 Artillerie-Batterie\nleFH 18\n"
+              "1 C0100105 8 0 1 23 3. Kompanie, Panzer-Regiment 6\n3. Kompanie, Panzer-Regiment 6\n"
+              "2 P01407 8 1 1 24 Hptm. Sauer\nSr Ldr\n"
+              "2 P01009 8 6 1 25 1. Panzer-Zug\nPanther\n"
+              "2 P01009 8 6 1 26 2. Panzer-Zug\nPanther\n"
+              "-1\n");
     ASSERT_TRUE(PrepareLinkedCampaignBattle());
     std::string want = folder.Read("Demo2.scl");
     const std::string lost = "0 1 7 1001 7 2 1 8 100 7 0 0 3 3 3\n";
