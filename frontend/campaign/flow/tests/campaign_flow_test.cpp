@@ -186,3 +186,15 @@ TEST_F(CampaignFlow, TheLargerCommandMovesTheCommandersPlatoon) {
     EXPECT_EQ(loaded.commandLevel, 2);
     ReleaseCampaignContents(loaded);
 }
+
+TEST_F(CampaignFlow, ALinkedStartWithoutAForceStartsNothing) {
+    folder.Write("Lost.lcg", "77 0 1\nLost Front\n1 0 1 430705\nNo force.\n\n1 lost1.scl/ 1 2 -1 -1 -1 -1 -1 0 One\n");
+    CampaignCatalogEntry entry = LoadCampaignCatalog().back();
+    ASSERT_TRUE(entry.linked);
+    linkedSave = "Fritz.ccl";
+    EXPECT_FALSE(StartNewCampaign(entry, 0, 1, 0, 1));  // its first scenario is missing
+    EXPECT_FALSE(platform::GameFileExists("Fritz.ccl"));
+    ASSERT_FALSE(folder.messages.empty());
+    EXPECT_EQ(folder.messages.back().caption, "Campaign Error");
+    EXPECT_FALSE(g_campaign.linked);
+}
