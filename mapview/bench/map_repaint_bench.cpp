@@ -1,17 +1,23 @@
 // Full repaints of a 1920 x 1080 client area on a 100 x 100 map in 2D Normal
 // and 2D Zoom-Out, with and without coordinates and labels, beside a memcpy
 // of the same frame measured in the same run. Counters: art blits and text
-// runs per repaint, and the repaint's time over the frame copy's.
+// runs per repaint, and the repaint's time over the frame copy's. The art is
+// the demo folder's 2D sheets: keyed pieces, as the game's own art is.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "gamedata/hex_map.h"
 #include "mapview/terrain_view.h"
-#include "mapview/testing/flat_sheet.h"
+#include "gamedata/build_key.h"
+#include "gamedata/scrambler.h"
+#include "tools/mkgamedir/art/art_verbs.h"
 #include "platform/core/text_reader.h"
 #include "platform/testing/scoped_temp_dir.h"
 
@@ -61,18 +67,28 @@ std::string MapText() {
     return t;
 }
 
+// The demo folder's 2D sheets (keyed art as the game ships it), built once.
+const std::string& DemoArtFolder() {
+    static platform::testing::ScopedTempDir dir(false);
+    static const bool built = [] {
+        SetScrambleKeyText(kBuildKeyText);
+        std::string error;
+        auto twoD = [](const std::string& target) {
+            return target.find("2d") != std::string::npos || target.find("Icons") == 0;
+        };
+        if (!demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "mapview.manifest", dir.path(),
+                                       kBuildKeyText, &error, twoD))
+            std::fprintf(stderr, "demo art: %s\n", error.c_str());
+        return true;
+    }();
+    (void)built;
+    return dir.path();
+}
+
 struct Scene {
     Scene() {
-        struct Sheet {
-            const char* name;
-            int w, h;
-        };
-        const Sheet sheets[] = {{"Brown2d.bmp", 228, 448},  {"Brown1d.bmp", 114, 224},  {"Terrain2d.bmp", 696, 990},
-                                {"Terrain1d.bmp", 348, 495}, {"Sides2d.bmp", 294, 540},  {"Sides1d.bmp", 147, 270},
-                                {"Roads2d.bmp", 216, 330},  {"Roads1d.bmp", 108, 165},  {"Rail2d.bmp", 216, 330},
-                                {"Rail1d.bmp", 108, 165},   {"Edges2d.bmp", 211, 60},   {"Edges1d.bmp", 105, 30},
-                                {"Icons2d.bmp", 384, 960},  {"Icons1d.bmp", 384, 960}};
-        for (const Sheet& s : sheets) dir.Write(s.name, mapview_testing::FlatSheet(s.w, s.h, 0x336699));
+        for (const auto& entry : std::filesystem::directory_iterator(DemoArtFolder()))
+            std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename());
         platform::TextReader in(MapText());
         map.Read(in);
         view = std::make_unique<CTerrainView>(&map, kClientW, kClientH);
@@ -89,15 +105,23 @@ struct Scene {
     Counter counter;
 };
 
+// Medians of single runs: the machine may be shared, and a median of each
+// side keeps a busy moment from swaying the ratio.
+double Median(std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
 double FrameMemcpySeconds() {
     std::vector<uint32_t> from(size_t(kClientW) * kClientH, 0xFF123456u), to(from.size());
-    const int n = 40;
-    const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < n; ++k) {
+    std::vector<double> times;
+    for (int k = 0; k < 60; ++k) {
+        const auto start = std::chrono::steady_clock::now();
         std::memcpy(to.data(), from.data(), from.size() * 4);
         benchmark::ClobberMemory();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / n;
+    return Median(times);
 }
 
 // Arguments: view mode, coordinates on, labels shown.
@@ -109,10 +133,13 @@ void BM_FullRepaint2D(benchmark::State& state) {
     if (state.range(2)) view.ShowLocationLabels(true);
     const double memcpySeconds = FrameMemcpySeconds();
     scene.counter.blits = scene.counter.texts = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) view.FullRepaint();
-    const double perRepaint =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        view.FullRepaint();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double perRepaint = Median(times);
     state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
     state.counters["texts"] = double(scene.counter.texts) / double(state.iterations());
     state.counters["x_memcpy"] = perRepaint / memcpySeconds;

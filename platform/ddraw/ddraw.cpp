@@ -110,8 +110,12 @@ inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
 // Copies the opaque pixels of source row sy (at in), columns [sx, sx + n), to out.
 void Surface::CopyKeyedRow(uint32_t* out, const uint32_t* in, int sy, int sx, int n) const {
     const int end = sx + n;
-    const std::pair<int, int>* run = runs_.data() + rowRuns_[static_cast<size_t>(sy)];
+    const std::pair<int, int>* first = runs_.data() + rowRuns_[static_cast<size_t>(sy)];
     const std::pair<int, int>* last = runs_.data() + rowRuns_[static_cast<size_t>(sy) + 1];
+    // A sheet row holds the runs of every piece beside this one: the first
+    // run reaching into the piece by bisection, not by walking from column 0.
+    const std::pair<int, int>* run =
+        std::partition_point(first, last, [sx](const std::pair<int, int>& r) { return r.second <= sx; });
     for (; run != last; ++run) {
         const auto [b, e] = *run;
         if (b >= end) break;
@@ -128,10 +132,14 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     if (dest.IsEmpty()) return Result::InvalidRect;
     if (IsBusy()) return Result::SurfaceBusy;
 
-    // Without a clip list the destination itself, without an allocation.
+    // Without a clip list, or with one rectangle (a repaint's), no allocation.
     std::vector<Rect> clipped;
+    Rect single;
     std::span<const Rect> visible(&dest, 1);
-    if (clipper_ && clipper_->HasClipList()) {
+    if (clipper_ && clipper_->HasClipList() && clipper_->ClipList().size() == 1) {
+        single = clipper_->ClipList()[0].Intersect(dest).Intersect(bounds);
+        visible = single.IsEmpty() ? std::span<const Rect>() : std::span<const Rect>(&single, 1);
+    } else if (clipper_ && clipper_->HasClipList()) {
         for (const Rect& r : clipper_->ClipList()) {
             const Rect v = r.Intersect(dest).Intersect(bounds);
             if (!v.IsEmpty()) clipped.push_back(v);
@@ -156,6 +164,7 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     const bool keyed = flags & kBltKeySrc;
     if (keyed && !source->hasKey_) return Result::NoColorKey;
     const uint32_t key = source->key_;
+    if (visible.empty()) return Result::Ok;  // wholly clipped away
     Touch();
 
     const int dw = dest.Width(), dh = dest.Height(), sw = src.Width(), sh = src.Height();

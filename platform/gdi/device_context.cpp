@@ -7,6 +7,7 @@
 namespace platform::gdi {
 
 using detail::Coverage;
+using detail::ClipRects;
 using detail::RasterTarget;
 
 // ---- handles ---------------------------------------------------------------
@@ -172,7 +173,7 @@ RasterTarget DeviceContext::Target() const {
 
 RasterTarget DeviceContext::Target(const Rect& extraClip) const {
     RasterTarget t = Target();
-    std::vector<Rect> cut;
+    ClipRects cut;
     for (const Rect& r : t.clip) {
         const Rect c = r.Intersect(extraClip);
         if (!c.IsEmpty()) cut.push_back(c);

@@ -8,12 +8,42 @@
 
 namespace platform::gdi::detail {
 
+// Clip rectangles held inline while they are few (a repaint's clip is one
+// rectangle): taking a context's target allocates nothing per call.
+class ClipRects {
+public:
+    void push_back(const Rect& r) {
+        if (!heap_ && count_ < kInline) {
+            inline_[count_++] = r;
+            return;
+        }
+        if (!heap_) {
+            more_.assign(inline_, inline_ + count_);
+            heap_ = true;
+        }
+        more_.push_back(r);
+        ++count_;
+    }
+    const Rect* begin() const { return heap_ ? more_.data() : inline_; }
+    const Rect* end() const { return begin() + count_; }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const Rect& operator[](size_t i) const { return begin()[i]; }
+
+private:
+    static constexpr size_t kInline = 4;
+    Rect inline_[kInline];
+    std::vector<Rect> more_;
+    size_t count_ = 0;
+    bool heap_ = false;
+};
+
 // The bitmap of a context and the device rectangles that may change (the clip
 // region cut to the bitmap).
 struct RasterTarget {
     Bitmap* bitmap = nullptr;
     bool mono = false;
-    std::vector<Rect> clip;
+    ClipRects clip;
     // The first row and the row pitch in pixels, taken once: rows are
     // addressed without a call into the image per span.
     uint32_t* base = nullptr;

@@ -40,7 +40,15 @@ struct TextRun {
     int width = 0;
     bool rasterised = false;
     std::vector<Span> ink;
+    Rect inkBox;  // the box of all spans, relative like them
 };
+
+// Runs are found by the text as drawn: ASCII text needs no converted copy.
+struct RunHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using RunMap = std::unordered_map<std::string, TextRun, RunHash, std::equal_to<>>;
 
 // What a font gives every line: its metrics, measured once, and its runs in
 // two generations: a run not drawn since the older one was set aside is
@@ -49,7 +57,7 @@ struct TextRun {
 struct FontInfo {
     QFont font;
     int height = 0, ascent = 0, descent = 0, averageCharWidth = 0;
-    std::unordered_map<std::string, TextRun> runs, olderRuns;
+    RunMap runs, olderRuns;
 };
 
 constexpr size_t kRunsPerGeneration = 16384;
@@ -86,20 +94,27 @@ FontInfo& InfoOf(const Font& font) {
     return it->second;
 }
 
-TextRun& RunOf(FontInfo& info, const std::string& utf8) {
+TextRun& RunOf(FontInfo& info, std::string_view utf8) {
     auto it = info.runs.find(utf8);
     if (it != info.runs.end()) return it->second;
+    const std::string key(utf8);
     if (info.runs.size() >= kRunsPerGeneration) {
         info.olderRuns = std::move(info.runs);
         info.runs.clear();
     }
-    if (auto older = info.olderRuns.extract(utf8)) return info.runs.insert(std::move(older)).position->second;
+    if (auto older = info.olderRuns.extract(key)) return info.runs.insert(std::move(older)).position->second;
     TextRun run;
-    run.width = QFontMetrics(info.font).horizontalAdvance(QString::fromStdString(utf8));
-    return info.runs.emplace(utf8, std::move(run)).first->second;
+    run.width = QFontMetrics(info.font).horizontalAdvance(QString::fromStdString(key));
+    return info.runs.emplace(key, std::move(run)).first->second;
 }
 
-void Rasterise(TextRun& run, const FontInfo& info, const std::string& utf8) {
+bool IsAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+void Rasterise(TextRun& run, const FontInfo& info, std::string_view utf8) {
     run.rasterised = true;
     if (utf8.empty()) return;
     // Glyphs may reach beyond their advance box (italics, overhangs).
@@ -112,7 +127,7 @@ void Rasterise(TextRun& run, const FontInfo& info, const std::string& utf8) {
         p.setRenderHint(QPainter::TextAntialiasing, false);
         p.setFont(info.font);
         p.setPen(Qt::black);
-        p.drawText(pad, pad + info.ascent, QString::fromStdString(utf8));
+        p.drawText(pad, pad + info.ascent, QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     }
     for (int y = 0; y < cover.height(); ++y) {
         const uint32_t* row = reinterpret_cast<const uint32_t*>(cover.constScanLine(y));
@@ -124,9 +139,26 @@ void Rasterise(TextRun& run, const FontInfo& info, const std::string& utf8) {
             int e = x;
             while (e < cover.width() && (row[e] >> 24) >= 128) ++e;
             run.ink.push_back({y - pad, x - pad, e - pad});
+            run.inkBox = run.inkBox.IsEmpty() ? Rect{x - pad, y - pad, e - pad, y - pad + 1}
+                                              : Rect{std::min(run.inkBox.left, x - pad), run.inkBox.top,
+                                                     std::max(run.inkBox.right, e - pad), y - pad + 1};
             x = e;
         }
     }
+}
+
+// The run's ink at (left, top); a run wholly inside one clip rectangle (the
+// common case of map labels) is filled without clipping each span.
+void FillRun(const detail::RasterTarget& target, const TextRun& run, int left, int top, uint32_t ink) {
+    const Rect box = run.inkBox.Offset(left, top);
+    if (target.clip.size() == 1 && target.clip[0].Intersect(box) == box) {
+        for (const Span& s : run.ink) {
+            uint32_t* row = target.Row(top + s.y);
+            std::fill(row + left + s.x0, row + left + s.x1, ink);
+        }
+        return;
+    }
+    for (const Span& s : run.ink) target.FillSpan(top + s.y, left + s.x0, left + s.x1, ink);
 }
 
 int AdvanceOf(const Font& font, std::string_view text) { return RunOf(InfoOf(font), Cp1252ToUtf8(text)).width; }
@@ -152,8 +184,7 @@ void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, i
         for (int y = top; y < top + info.height; ++y) target.FillSpan(y, left, left + run.width, bk);
     }
     if (!run.rasterised) Rasterise(run, info, utf8);
-    const uint32_t ink = StoredValue(handle_->state_.textColor, target.mono);
-    for (const Span& s : run.ink) target.FillSpan(top + s.y, left + s.x0, left + s.x1, ink);
+    FillRun(target, run, left, top, StoredValue(handle_->state_.textColor, target.mono));
 }
 
 bool DeviceContext::TextOut(int x, int y, std::string_view text) {
@@ -161,8 +192,11 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
     const detail::RasterTarget t = Target();
     if (!t.IsDrawable()) return true;
     FontInfo& info = InfoOf(handle_->state_.font);
-    const std::string utf8 = Cp1252ToUtf8(text);
-    const int width = RunOf(info, utf8).width;
+    // ASCII is its own UTF-8: found without a converted copy, and once.
+    std::string converted;
+    const std::string_view utf8 = IsAscii(text) ? text : std::string_view(converted = Cp1252ToUtf8(text));
+    TextRun& run = RunOf(info, utf8);
+    const int width = run.width;
     const Point o = handle_->state_.viewportOrg;
     const int align = handle_->state_.textAlign;
     int left = x + o.x, top = y + o.y;
@@ -174,7 +208,12 @@ bool DeviceContext::TextOut(int x, int y, std::string_view text) {
         top -= info.ascent;
     else if ((align & kAlignVerticalMask) == kAlignBottom)
         top -= info.height;
-    DrawTextLine(t, left, top, utf8);
+    if (handle_->state_.bkMode == BkMode::Opaque) {
+        const uint32_t bk = StoredValue(handle_->state_.bkColor, t.mono);
+        for (int row = top; row < top + info.height; ++row) t.FillSpan(row, left, left + width, bk);
+    }
+    if (!run.rasterised) Rasterise(run, info, utf8);
+    FillRun(t, run, left, top, StoredValue(handle_->state_.textColor, t.mono));
     return true;
 }
 
