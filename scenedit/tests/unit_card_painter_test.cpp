@@ -13,8 +13,7 @@
 #include "scenedit/info_box.h"
 #include "scenedit/scenario_trailer.h"
 #include "scenedit/unit_list_panel.h"
-#include "tools/mkgamedir/art/art_verbs.h"
-#include "tools/mkgamedir/game_folder_builder.h"
+#include "scenedit/tests/demo_folder.h"
 
 #include <set>
 
@@ -40,16 +39,9 @@ protected:
     void SetUp() override {
         platform::ui::testing::TestApplication();
         mapview::ResetDrawingMessages();
-        SetScrambleKeyText(kBuildKeyText);
-        std::string error;
-        ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
-                                                  game_.path(), kBuildKeyText, &error))
-            << error;
-        platform::TextReader in;
-        ASSERT_TRUE(in.Open("StDenis.scn"));
-        scenario_ = std::make_unique<CScenario>();
+        scenedit_testing::BuildDemo(game_);
         ScenarioTrailer trailer;
-        ASSERT_TRUE(ReadScenarioDocument(*scenario_, in, trailer));
+        scenario_ = scenedit_testing::ReadDemoScenario("StDenis.scn", trailer);
         window_ = std::make_unique<CDirectDrawWindow>(186, 400);
         ASSERT_TRUE(window_->Create(nullptr, QRect(0, 0, 186, 400)));
     }
@@ -125,17 +117,10 @@ TEST(ScenarioEditorDemo, PanelArtAndTheNightScenario) {
     platform::ui::testing::TestApplication();
     mapview::ResetDrawingMessages();
     platform::testing::ScopedTempDir game(true);
-    SetScrambleKeyText(kBuildKeyText);
-    std::string error;
-    const std::string demo = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
-    ASSERT_TRUE(demogen::BuildManifestTargets(demo, "gamedata.manifest", game.path(), kBuildKeyText, &error)) << error;
-    ASSERT_TRUE(demoart::BuildManifestArt(demo, "scenedit.manifest", game.path(), kBuildKeyText, &error)) << error;
-
-    CScenario night;
+    scenedit_testing::BuildDemo(game, {"gamedata.manifest", "scenedit.manifest"});
     ScenarioTrailer trailer;
-    platform::TextReader in;
-    ASSERT_TRUE(in.Open("Night.scn"));
-    ASSERT_TRUE(ReadScenarioDocument(night, in, trailer));
+    auto nightScenario = scenedit_testing::ReadDemoScenario("Night.scn", trailer);
+    CScenario& night = *nightScenario;
     EXPECT_TRUE(night.Header().night);
     EXPECT_NE(night.Header().optionWord2 & kOptionPhasedTurns, 0u);
     std::vector<std::pair<int, int>> groups;  // time, side

@@ -10,8 +10,7 @@
 #include "gamedata/scenario.h"
 #include "gamedata/scrambler.h"
 #include "platform/testing/scoped_temp_dir.h"
-#include "scenedit/scenario_trailer.h"
-#include "tools/mkgamedir/game_folder_builder.h"
+#include "scenedit/tests/demo_folder.h"
 
 namespace {
 
@@ -20,16 +19,9 @@ namespace {
 class UnitCardsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetScrambleKeyText(kBuildKeyText);
-        std::string error;
-        ASSERT_TRUE(demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest",
-                                                  game_.path(), kBuildKeyText, &error))
-            << error;
-        platform::TextReader in;
-        ASSERT_TRUE(in.Open("StDenis.scn"));
+        scenedit_testing::BuildDemo(game_);
         ScenarioTrailer trailer;
-        scenario_ = std::make_unique<CScenario>();  // reads the catalogue of the folder
-        ASSERT_TRUE(ReadScenarioDocument(*scenario_, in, trailer));
+        scenario_ = scenedit_testing::ReadDemoScenario("StDenis.scn", trailer);
     }
     const UnitRecord& Unit(int c, int r, int row) { return *cards::StackUnits(*scenario_, c, r).at(row); }
 
@@ -171,8 +163,19 @@ TEST_F(UnitCardsTest, ValuesMarksAndHexPanelDayAndNight) {
     EXPECT_EQ(values[1].colour, cards::kWhite);  // full strength
     EXPECT_EQ(cards::UnitMarks(*scenario_, 9, 4, gun), (std::vector<int>{185, 197}));  // spotted, digging in
 
+    // The flags 0x1000 and 0x2000 give the marks 180 and 181 without phased
+    // turns; with them the rules decide, for the side to move only.
+    UnitRecord& editable = scenario_->GetStack(9, 4)->At(1)->value;
+    editable.flags |= 0x1000 | 0x2000;
+    EXPECT_EQ(cards::UnitMarks(*scenario_, 9, 4, editable), (std::vector<int>{185, 197, 180, 181}));
     scenario_->Header().optionWord2 |= kOptionPhasedTurns;
-    EXPECT_NE(cards::CardValues(*scenario_, 9, 4, gun)[0].text, "100");  // movement in hexes
+    EXPECT_EQ(cards::UnitMarks(*scenario_, 9, 4, editable), (std::vector<int>{185, 197}));  // the Allies move
+    const std::vector<cards::CardText> phased = cards::CardValues(*scenario_, 9, 4, gun);
+    const int32_t tenths = scenario_->GetMoveAllowance(gun);
+    EXPECT_EQ(phased[0].text, tenths % 10 ? std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)
+                                          : std::to_string(tenths / 10));
+    EXPECT_EQ(phased[3].text, std::to_string(scenario_->GetWeaponRange(*gun.type)));  // range for fire cost
+    EXPECT_EQ(values[3].text, std::to_string(gun.type->fireCost));
 
     std::vector<std::string> labels;
     for (const cards::PanelRow& row : cards::HexPanelRows(*scenario_, 9, 4)) labels.push_back(row.label);
