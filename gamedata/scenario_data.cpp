@@ -33,11 +33,14 @@ void CScenarioData::LinkUnitTypes() {
 std::string CScenarioData::Load() {
     std::string error = CWeaponLayer::Load();
     if (!error.empty()) return error;
-    LinkUnitTypes();
     FreeHexArrays();
     std::string mapFile = FindDataFile(mapFileName_);
     if (!mapFile.empty() && platform::GameFileExists(mapFile)) mapFileTime_ = platform::GameFileTime(mapFile);
     std::string mapError = ReadMapFile();
+    // The movement file goes by the theatre of the map just read, not of the
+    // one before it.
+    ReadMovement();
+    LinkUnitTypes();
     AllocateHexArrays();
     std::string orgFile = FindDataFile(orgFileName_);
     if (!orgFile.empty() && platform::GameFileExists(orgFile)) orgFileTime_ = platform::GameFileTime(orgFile);
