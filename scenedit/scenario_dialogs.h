@@ -45,7 +45,8 @@ public:
     virtual void ReportError(const char*) {}
     // The map view's rotation of a display hex into a map hex.
     virtual HexPos RotateHex(HexPos hex) const { return hex; }
-    // The whole map as the mini-map draws it, into a picture of that size.
+    // The whole map as the mini-map draws it, into a picture of that size
+    // (DrawMiniMapPicture with the frame's map view).
     virtual void DrawMapPicture(QImage&) {}
 };
 

@@ -98,7 +98,16 @@ void CUnitCardPainter::DrawUnitCard(CDirectDrawWindow* window, CScenario& scenar
     const cards::Cell cell = cards::CardArtCell(unit, selected);
     art_.DrawTo(window, {x, y, x + w, y + h}, {cell.column * w, cell.row * h});
     int nation = 0, px = 0, py = 0;
-    if (cards::PortraitCell(unit, nation, px, py)) {
+    if (!IsLeaderRef(unit.type)) {
+        // The unit's figure on the map, the frame of its facing, centred.
+        const BitmapSurface* figure = figures_ ? figures_->GetUnitFigure(unit, c, r) : nullptr;
+        const int frameWidth = figure ? figure->width / 6 : 0;
+        const int frame = figures_ ? figures_->GetFacingIndex(unit.facing) : 0;
+        if (figure && figure->surface && frameWidth > 0 && figure->height > 0 && frame >= 0 && frame < 6) {
+            const int left = x + (w - frameWidth) / 2, top = y + (h - figure->height) / 2;
+            figure->DrawTo(window, {left, top, left + frameWidth, top + figure->height}, {frame * frameWidth, 0});
+        }
+    } else if (cards::PortraitCell(unit, nation, px, py)) {
         const BitmapSurface& sheet = leaders_[static_cast<std::size_t>(nation)];
         if (sheet.surface && px + cards::kPortraitSize <= sheet.width && py + cards::kPortraitSize <= sheet.height) {
             const int left = x + (w - cards::kPortraitSize) / 2, top = y + (h - cards::kPortraitSize) / 2;

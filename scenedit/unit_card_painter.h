@@ -17,6 +17,15 @@ class Font;
 class Pen;
 }  // namespace platform::gdi
 
+// The map view's unit figures (its GetUnitFigure and GetFacingIndex): a strip
+// of six frames, one per facing as shown.
+class CardFigureSource {
+public:
+    virtual ~CardFigureSource() = default;
+    virtual const BitmapSurface* GetUnitFigure(const UnitRecord& unit, int column, int row) = 0;
+    virtual int GetFacingIndex(HexDirection direction) const = 0;
+};
+
 class CUnitCardPainter {
 public:
     CUnitCardPainter();
@@ -33,6 +42,8 @@ public:
     // the sheets of nations 2 and above for their own marks.
     void SetIconSheet(const BitmapSurface* sheet) { icons_ = sheet; }
     void SetNationSheet(int nation, const BitmapSurface* sheet);
+    // Not owned; without one, cards of units other than leaders show no picture.
+    void SetFigureSource(CardFigureSource* source) { figures_ = source; }
 
     // The card of the unit at row of the hex, at (x, y) of the window.
     void DrawUnitCard(CDirectDrawWindow* window, CScenario& scenario, int c, int r, int row, int x, int y,
@@ -55,5 +66,6 @@ private:
     std::array<BitmapSurface, 3> bars_;
     std::array<const BitmapSurface*, 23> nationSheets_{};
     const BitmapSurface* icons_ = nullptr;
+    CardFigureSource* figures_ = nullptr;
     std::unique_ptr<platform::gdi::Font> nameFont_, valueFont_, panelFont_;
 };

@@ -10,7 +10,9 @@
 #include "platform/gdi/testing/pixel_grid.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "platform/ui/testing/test_application.h"
+#include "mapview/mini_map_view.h"
 #include "scenedit/info_box.h"
+#include "scenedit/mini_map_picture.h"
 #include "scenedit/scenario_trailer.h"
 #include "scenedit/unit_list_panel.h"
 #include "scenedit/tests/demo_folder.h"
@@ -85,6 +87,21 @@ TEST_F(UnitCardPainterTest, OneCardsBackgroundBarAndMarkSquaresWithoutTextPixels
         EXPECT_EQ(Pixel(3, 23), gdi::Rgb(192, 192, 195));  // second mark
         EXPECT_EQ(Pixel(3, 39), GridColor('o'));            // no third
     }
+    // With the map view's figures: the frame of the unit's facing, centred.
+    struct Figures : CardFigureSource {
+        const BitmapSurface* GetUnitFigure(const UnitRecord&, int, int) override { return &strip; }
+        int GetFacingIndex(HexDirection d) const override { return DirectionIndex(d); }
+        BitmapSurface strip;
+    } figures;
+    game_.Write("strip.bmp", BmpBytes({"rrggbbyykkmm", "rrggbbyykkmm"}));  // six frames of 2 x 2
+    ASSERT_EQ(figures.strip.LoadFile(window_->GetDirectDraw(), "strip.bmp"), platform::ddraw::Result::Ok);
+    painter.SetFigureSource(&figures);
+    gun.facing = HexDirection::kDown;  // frame 3
+    painter.DrawUnitCard(window_.get(), *scenario_, 9, 4, 1, 0, 0, false, 0);
+    EXPECT_EQ(Pixel(92, 90), GridColor('y'));
+    EXPECT_EQ(Pixel(93, 91), GridColor('y'));
+    EXPECT_EQ(Pixel(94, 91), GridColor('c'));  // Axis normal card beside it
+    EXPECT_EQ(Pixel(91, 90), GridColor('c'));
     // The leader card of the same hex, unselected, and a card placed lower.
     painter.DrawUnitCard(window_.get(), *scenario_, 9, 4, 0, 0, 182, false, 0);
     EXPECT_EQ(Pixel(180, 182 + 90), GridColor('k'));
@@ -272,6 +289,27 @@ TEST_F(UnitCardPainterTest, PanelSelectsCarrierWithPassengerChoosesBarsAndScroll
     EXPECT_EQ(panel.SelectedRows(), (std::vector<int>{0, 1}));
     EXPECT_TRUE(panel.IsShownSelected(9, 4, 1));
     EXPECT_FALSE(panel.IsShownSelected(0, 5, 1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UnitCardPainterTest, MiniMapPictureOfTheWholeMap) {
+    CMiniMapView view(&scenario_->GetMap(), 120, 100);
+    ASSERT_TRUE(view.Create(nullptr, QRect(0, 0, 120, 100)));
+    QImage picture(200, 140, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    DrawMiniMapPicture(view, picture);
+    EXPECT_EQ(picture.size(), QSize(200, 140));
+    EXPECT_EQ(picture.format(), QImage::Format_RGB32);
+    int magenta = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) magenta += picture.pixel(x, y) == qRgb(255, 0, 255);
+    EXPECT_EQ(magenta, 0);  // every pixel drawn
+    QImage empty;
+    DrawMiniMapPicture(view, empty);  // nothing to draw into
+    EXPECT_TRUE(empty.isNull());
 }
 
 }  // namespace
