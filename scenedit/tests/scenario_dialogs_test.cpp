@@ -671,6 +671,18 @@ TEST_F(ScenarioDialogsTest, AddOffBoardArtilleryPicksAHexBesideTheMap) {
     EXPECT_EQ(added.unit.orgNode->number, 22);
 }
 
+TEST_F(ScenarioDialogsTest, OffBoardSquaresInTheirSidesColours) {
+    scenedit::CAddOBADialog d(*scenario_, host_);
+    const QImage area = d.PictureArea()->grab().toImage();
+    ASSERT_EQ(area.size(), QSize(360, 300));
+    // 20 x 14 hexes in 240 x 168 at (60, 66): (-1, 6) Allied at (48, 138), (20, 5) Axis at (300, 126).
+    EXPECT_EQ(area.pixel(48, 138), qRgb(255, 0, 0));
+    EXPECT_EQ(area.pixel(53, 143), qRgb(255, 0, 0));
+    EXPECT_EQ(area.pixel(300, 126), qRgb(102, 153, 255));
+    EXPECT_EQ(area.pixel(305, 131), qRgb(102, 153, 255));
+    EXPECT_NE(area.pixel(306, 131), qRgb(102, 153, 255));
+}
+
 TEST_F(ScenarioDialogsTest, DeleteOffBoardArtilleryAsksFirst) {
     boxes_.answers = {platform::ui::kAnswerCancel, platform::ui::kAnswerOk};
     ScriptedDialogs script;
