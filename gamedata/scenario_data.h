@@ -38,6 +38,7 @@ constexpr uint32_t kHexRubble = 0x100;
 constexpr uint32_t kHexDamagedBridge = 0x200;
 constexpr uint32_t kHexPillbox = 0x400;
 constexpr uint32_t kHexBeachMines = 0x800;
+constexpr uint32_t kHexSmokeSecondFrame = 0x1000;  // the smoke shows its second picture
 constexpr uint32_t kHexCaves = 0x2000;
 constexpr uint32_t kHexCavesOpen = 0x4000;  // the caves do not hide the contents
 constexpr uint32_t kHexPositionMask = 0x4B0;  // improved, bunker, trench, pillbox exclude each other

@@ -39,6 +39,10 @@ public:
     virtual void IconDrawn(const std::string& sheet, int cell, const platform::gdi::Rect& dest) {
         (void)sheet, (void)cell, (void)dest;
     }
+    // A sprite or figure of the map view's contents.
+    virtual void SpriteDrawn(const std::string& name, const platform::gdi::Rect& dest, platform::gdi::Point source) {
+        (void)name, (void)dest, (void)source;
+    }
     // A text run of the GDI overlays.
     virtual void TextDrawn(const std::string& text, platform::gdi::Point at) { (void)text, (void)at; }
     // A map-pixel rectangle repainted, and a full repaint done.

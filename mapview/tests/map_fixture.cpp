@@ -31,6 +31,14 @@ void DrawRecorder::IconDrawn(const std::string& sheet, int cell, const platform:
     ++blits;
 }
 
+void DrawRecorder::SpriteDrawn(const std::string& name, const platform::gdi::Rect& d, platform::gdi::Point s) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s (%d,%d %dx%d) <- (%d,%d)", name.c_str(), d.left, d.top, d.Width(), d.Height(),
+                  s.x, s.y);
+    draws.push_back(line);
+    ++blits;
+}
+
 void DrawRecorder::TextDrawn(const std::string& text, platform::gdi::Point at) {
     draws.push_back("text \"" + text + "\" at " + std::to_string(at.x) + "," + std::to_string(at.y));
     ++texts;

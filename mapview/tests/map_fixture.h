@@ -81,6 +81,7 @@ public:
     void ArtPieceDrawn(ArtGroup group, int member, const platform::gdi::Rect& dest, platform::gdi::Point source) override;
     void IconDrawn(const std::string& sheet, int cell, const platform::gdi::Rect& dest) override;
     void TextDrawn(const std::string& text, platform::gdi::Point at) override;
+    void SpriteDrawn(const std::string& name, const platform::gdi::Rect& dest, platform::gdi::Point source) override;
     void RectRepainted(const platform::gdi::Rect& r) override { repaints.push_back(r); }
     void FullRepaintDone() override { ++fullRepaints; }
     void Clear();
