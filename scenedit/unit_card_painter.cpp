@@ -58,6 +58,9 @@ void CUnitCardPainter::Load(dd::DirectDraw* ddraw) {
         char name[32];
         std::snprintf(name, sizeof name, "leader%d.bmp", nation);
         if (platform::GameFileExists(name)) leaders_[static_cast<std::size_t>(nation)].LoadFile(ddraw, name);
+        // Kept with the portraits though no card of the editor draws them.
+        std::snprintf(name, sizeof name, "campleader%d.bmp", nation);
+        if (platform::GameFileExists(name)) campaignLeaders_[static_cast<std::size_t>(nation)].LoadFile(ddraw, name);
     }
     FillBar(bars_[0], ddraw, gdi::Rgb(0, 160, 0));
     FillBar(bars_[1], ddraw, gdi::Rgb(0, 64, 200));

@@ -2,7 +2,8 @@
 // Draws the unit cards of the unit list panel and the info box, and the hex
 // panel below the cards, into a window's back surface: the card art
 // ("infobox.bmp", 4 x 2 cards keyed on its top-left pixel), the background
-// tile ("blankbox0.bmp"), the leader portraits ("leader%d.bmp"), the three
+// tile ("blankbox0.bmp"), the leader portraits ("leader%d.bmp"; the
+// "campleader%d.bmp" pictures are loaded beside them, never drawn), the three
 // bars, the status icons of the 2D icon sheet, and the texts.
 #include <array>
 #include <memory>
@@ -63,6 +64,7 @@ private:
     BitmapSurface art_;
     BitmapSurface blank_;
     std::array<BitmapSurface, 23> leaders_;
+    std::array<BitmapSurface, 23> campaignLeaders_;
     std::array<BitmapSurface, 3> bars_;
     std::array<const BitmapSurface*, 23> nationSheets_{};
     const BitmapSurface* icons_ = nullptr;
