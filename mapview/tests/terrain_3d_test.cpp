@@ -402,3 +402,64 @@ TEST_F(Terrain3D, FlatColourHillInEachMode) {
         EXPECT_EQ(v.RefusedBlits(), 0);
     }
 }
+
+TEST_F(Terrain3D, EveryPieceLiesInsideItsSheet) {
+    // Full-size sheet sizes of the 3D groups.
+    const std::map<std::string, std::pair<int, int>> sheets = {
+        {"ground 3D", {1200, 1612}}, {"terrain 3D", {1200, 1625}}, {"trees", {1200, 1500}},
+        {"paddies", {1200, 625}},    {"side faces", {1260, 2100}}, {"paved roads 3D", {984, 946}},
+        {"unpaved roads 3D", {984, 946}}, {"paths 3D", {984, 946}}, {"railroad 3D", {984, 946}},
+        {"gullies", {240, 360}},     {"streams", {240, 360}},      {"rivers", {240, 360}},
+        {"sand dunes", {240, 360}},  {"blocked", {324, 576}},      {"bridges", {600, 496}},
+        {"fords", {192, 336}},       {"water", {1200, 172}},       {"edges 3D", {690, 175}},
+        {"grass edges 3D", {690, 175}}, {"shore edges 3D", {690, 175}}, {"shallow edges 3D", {690, 175}},
+        {"wadi edges", {690, 175}}};
+    std::string row0, row1, row2;
+    for (int t = 0; t < kTerrainCount; ++t) {
+        row0 += t == kTerrainImpassible ? '?' : GetTerrainLetter(t);
+        row1 += "wah"[t % 3];
+        row2 += GetTerrainLetter((t * 5) % kTerrainCount == kTerrainImpassible ? 0 : (t * 5) % kTerrainCount);
+    }
+    MapSpec spec{{row0, row1, row2}};
+    std::string e(kTerrainCount, '0');
+    for (int c = 0; c < kTerrainCount; ++c) e[c] = "0123456"[c % 7];
+    spec.elevation = {e, std::string(kTerrainCount, '3'), e};
+    std::map<std::pair<int, int>, int> sets;
+    for (int c = 0; c < kTerrainCount; ++c)
+        for (int r = 0; r < 3; ++r) sets[{c, r}] = 1 + (c * 3 + r * 7) % 63;
+    for (int layer = 0; layer < kHexSideLayerCount; ++layer) spec.sides[layer] = SideRows(kTerrainCount, 3, sets);
+    spec.theatre = 2;
+    for (int ground : {0, kGroundSnow})
+        for (int frozen = 0; frozen < 2; ++frozen) {
+            auto& v = Show(spec);
+            for (int c = 0; c < kTerrainCount; ++c)
+                for (int r = 0; r < 3; ++r) {
+                    v.rubble.insert({c, r}), v.damagedBridges.insert({c, r}), v.trenches.insert({c, r});
+                    v.overlays[{c, r}] = c % 6;
+                    for (int d : {kN, kNE, kSE, kS, kSW, kNW}) v.damagedSides.insert({c, r, d});
+                }
+            v.SetConditions({ground, frozen, 0, 0});
+            const Lines drawn = Draw([](auto& v) {
+                for (int c = 0; c < kTerrainCount; ++c)
+                    for (int r = 0; r < 3; ++r) {
+                        v.DrawHex3D(c, r);
+                        v.DrawBunker3D(c, r), v.DrawPillbox3D(c, r), v.DrawCaves3D(c, r), v.DrawBlocked3D(c, r);
+                        v.DrawImprovedPosition3D(c, r), v.DrawBeachMines3D(c, r), v.DrawBridgePiece3D(c, r, 2, 1);
+                        v.ShadeHex(c, r, false);
+                    }
+            });
+            ASSERT_GT(drawn.size(), 500u);
+            for (const auto& line : drawn) {
+                // "group mN (l,t wxh) <- (x,y)"
+                const size_t at = line.find(" (");
+                const size_t m = line.rfind(" m", at);
+                ASSERT_TRUE(at != std::string::npos && m != std::string::npos) << line;
+                const std::string name = line.substr(0, m);
+                int l, t, w, h, sx, sy;
+                ASSERT_EQ(std::sscanf(line.c_str() + at, " (%d,%d %dx%d) <- (%d,%d)", &l, &t, &w, &h, &sx, &sy), 6) << line;
+                ASSERT_TRUE(sheets.count(name)) << line;
+                const auto [sw, sh] = sheets.at(name);
+                EXPECT_TRUE(sx >= 0 && sy >= 0 && sx + w <= sw && sy + h <= sh) << line;
+            }
+        }
+}

@@ -38,6 +38,13 @@ void AddArtVerbs(demogen::BuildOptions& options) {
         return DrawPictureRecipe(sourceDir + "/" + e.source, image, error) &&
                EncodeBmp8(image, true, bytes, error) && Write(outDir, e.target, bytes, error);
     };
+    options.extraVerbs["mask"] = [](const demogen::ManifestEntry& e, const std::string& sourceDir,
+                                    const std::string& outDir, std::string* error) {
+        QImage image;
+        std::string bytes;
+        return DrawPictureRecipe(sourceDir + "/" + e.source, image, error) && EncodeBmp1(image, bytes, error) &&
+               Write(outDir, e.target, bytes, error);
+    };
     options.extraVerbs["sheet"] = [](const demogen::ManifestEntry& e, const std::string& sourceDir,
                                      const std::string& outDir, std::string* error) {
         const auto members = SheetMembers(e.target);

@@ -1,6 +1,8 @@
 #pragma once
 // The manifest verbs of the demo folder's art:
 //   picture RECIPE TARGET   an 8-bit BMP drawn from a picture recipe
+//   mask    RECIPE TARGET   a 1-bit BMP of the picture: set bits where it has
+//                           the colour of its top-left pixel (a figure's ".bit")
 //   wave    RECIPE TARGET   a wave file from a sound recipe
 //   sheet   RECIPE TARGET   a map art group from one full-size picture: TARGET
 //                           names the full-size member by its last "2d" or "3d";

@@ -1,6 +1,6 @@
 #pragma once
 // Writes pictures as uncompressed bottom-up 8-bit BMP files with a colour
-// table of exactly the colours they hold.
+// table of exactly the colours they hold, and masks as 1-bit BMP files.
 #include <QImage>
 #include <string>
 
@@ -10,5 +10,9 @@ namespace demoart {
 // resource of a program holds (the info header first). Fails when the picture
 // holds more than 256 colours.
 bool EncodeBmp8(const QImage& image, bool fileHeader, std::string& bytes, std::string* error);
+
+// A ".bmp" file of one bit per pixel: set (white) where the picture has the
+// colour of its top-left pixel, clear (black) elsewhere.
+bool EncodeBmp1(const QImage& image, std::string& bytes, std::string* error);
 
 }  // namespace demoart

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gamedata/build_key.h"
+#include "platform/core/game_files.h"
 #include "platform/gdi/testing/image_magick.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "tools/mkgamedir/art/art_verbs.h"
@@ -225,4 +226,57 @@ TEST(DemoArt, TheMapArtHasEverySheetAtItsSize) {
     }
     // the colour key is the top-left pixel of each sheet
     EXPECT_NE(ImageMagickPixels(out / "Roads1d.bmp").find("0,0: (255,0,255)"), std::string::npos);
+}
+
+TEST(DemoArt, MasksMarkTheBackgroundOfAFigureInOneBit) {
+    App();
+    ScopedTempDir src, out;
+    // Two 4 x 2 frames on a key; the figure is one pixel of each frame.
+    src.Write("fig.txt", "size 9 2\nkey 255 0 255\nrect 1 1 1 1 200 0 0\nrect 6 0 1 1 0 0 200\n");
+    src.Write("MANIFEST", "picture fig.txt Ufig.bmp\nmask fig.txt Ofig.bit\n");
+    demogen::BuildOptions options;
+    options.sourceDir = src.path();
+    options.outDir = out.path();
+    demoart::AddArtVerbs(options);
+    std::string error;
+    ASSERT_TRUE(demogen::BuildGameFolder(options, &error)) << error;
+    EXPECT_EQ(Identify(out / "Ofig.bit").substr(0, 8), "BMP3 9 2") << Identify(out / "Ofig.bit");
+    const std::string pixels = ImageMagickPixels(out / "Ofig.bit");
+    // White (set) on the background, black under the figure; rows wider than 8 bits.
+    for (const char* expected : {"0,0: (255,255,255)", "1,1: (0,0,0)", "6,0: (0,0,0)", "8,1: (255,255,255)",
+                                 "8,0: (255,255,255)", "1,0: (255,255,255)"})
+        EXPECT_NE(pixels.find(expected), std::string::npos) << expected << "\n" << pixels;
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadGameFile(out / "Ofig.bit", bytes));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[28]), 1);  // bits per pixel
+    EXPECT_EQ(bytes.size(), 14u + 40 + 8 + 2 * 4);
+}
+
+TEST(DemoArt, TheDemoFiguresFitTheirHexAndHaveMasks) {
+    App();
+    ScopedTempDir out;
+    std::string error;
+    auto figures = [](const std::string& t) {
+        return t.rfind("U", 0) == 0 || t.rfind("O", 0) == 0 || t.rfind("M", 0) == 0 || t.rfind("X", 0) == 0;
+    };
+    ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "mapview.manifest",
+                                          out.path(), kBuildKeyText, &error, figures))
+        << error;
+    int strips = 0;
+    for (const char* nation : {"Sov", "Ger", "Brt", "USA"})
+        for (const char* kind : {"Inf", "MG", "Eng", "Mtr", "ATe", "ATl", "Truck", "Tke", "Tkl", "Art", "HQ", "Ldr"}) {
+            const std::string token = std::string(nation) + kind;
+            const std::string strip = Identify(out / ("U" + token + ".bmp")), mask = Identify(out / ("O" + token + ".bit"));
+            int w = 0, h = 0, mw = 0, mh = 0;
+            ASSERT_EQ(std::sscanf(strip.c_str(), "BMP3 %d %d", &w, &h), 2) << token << ": " << strip;
+            ASSERT_EQ(std::sscanf(mask.c_str(), "BMP3 %d %d", &mw, &mh), 2) << token << ": " << mask;
+            EXPECT_EQ(w % 6, 0) << token;
+            EXPECT_LE(w / 6, 84) << token;
+            EXPECT_LE(h, 84) << token;
+            EXPECT_EQ(std::pair(mw, mh), std::pair(w, h)) << token;
+            ++strips;
+        }
+    EXPECT_EQ(strips, 48);
+    for (const char* variant : {"MSovInf.bmp", "MSovInf.bit", "XSovInf.bmp", "XSovInf.bit"})
+        EXPECT_EQ(Identify(out / variant).substr(0, 4), "BMP3") << variant;
 }
