@@ -1,5 +1,6 @@
 // The 2D passes of the terrain layer, the map's labels and compass, and the
 // GDI overlays (outlines, contours, coordinates).
+#include <charconv>
 #include <cstdio>
 
 #include "mapview/terrain_view.h"
@@ -358,10 +359,15 @@ void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect) {
     dc->SetTextAlign(platform::gdi::kAlignCenter | platform::gdi::kAlignBaseline);
     int fc = 0, fr = 0, nc = 0, nr = 0;
     GetVisibleHexBlock(rect.left, rect.top, rect.Width(), rect.Height(), fc, fr, nc, nr);
-    char text[32];
+    char buffer[32];
+    std::string text;
     for (int c = fc; c < fc + nc; ++c) {
         for (int r = fr; r < fr + nr; ++r) {
-            std::snprintf(text, sizeof text, "%d,%d", c, r);
+            // "column,row", formatted without a printf per hex and kept for both runs
+            char* end = std::to_chars(buffer, buffer + 12, c).ptr;
+            *end++ = ',';
+            end = std::to_chars(end, buffer + sizeof buffer, r).ptr;
+            text.assign(buffer, end);
             const int cx = GetHexCentreX(c, r), cy = GetHexCentreY(c, r);
             dc->SetTextColor(platform::gdi::kBlack);
             DrawTextRun(dc, cx + 1, cy + 1, text);

@@ -1,7 +1,8 @@
 // Full repaints of a 1920 x 1080 client area on a 100 x 100 map in 2D Normal
 // and 2D Zoom-Out, with and without coordinates and labels, beside a memcpy
 // of the same frame measured in the same run. Counters: art blits and text
-// runs per repaint, and the repaint's time over the frame copy's. The art is
+// runs per repaint, and the repaint's time over the frame copy's (x_memcpy:
+// a copy after each repaint; x_hot_memcpy: copies repeated alone). The art is
 // the demo folder's 2D sheets: keyed pieces, as the game's own art is.
 #include <benchmark/benchmark.h>
 
@@ -105,24 +106,26 @@ struct Scene {
     Counter counter;
 };
 
-// Medians of single runs: the machine may be shared, and a median of each
-// side keeps a busy moment from swaying the ratio.
+// Medians of single runs, a frame copy after each repaint: the machine may be
+// shared, and both sides then see the same busy moments.
 double Median(std::vector<double> v) {
     std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
     return v[v.size() / 2];
 }
 
-double FrameMemcpySeconds() {
-    std::vector<uint32_t> from(size_t(kClientW) * kClientH, 0xFF123456u), to(from.size());
-    std::vector<double> times;
-    for (int k = 0; k < 60; ++k) {
+struct FrameCopy {
+    std::vector<uint32_t> from = std::vector<uint32_t>(size_t(kClientW) * kClientH, 0xFF123456u);
+    std::vector<uint32_t> to = std::vector<uint32_t>(from.size());
+    double Seconds() {
         const auto start = std::chrono::steady_clock::now();
         std::memcpy(to.data(), from.data(), from.size() * 4);
         benchmark::ClobberMemory();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    return Median(times);
-}
+};
+
+// The timed repaint, apart so that a profiler can take it alone.
+[[gnu::noinline]] void RepaintOnce(CTerrainView& view) { view.FullRepaint(); }
 
 // Arguments: view mode, coordinates on, labels shown.
 void BM_FullRepaint2D(benchmark::State& state) {
@@ -131,18 +134,29 @@ void BM_FullRepaint2D(benchmark::State& state) {
     view.SetViewMode(static_cast<int>(state.range(0)), 40, 40);
     if (state.range(1)) view.ToggleMapCoordinates();
     if (state.range(2)) view.ShowLocationLabels(true);
-    const double memcpySeconds = FrameMemcpySeconds();
+    view.FullRepaint();  // loads the art of the conditions
+    FrameCopy frame;
+    // Also the copy repeated alone, its frames staying in the cache: a
+    // lower baseline than a copy following a repaint.
+    std::vector<double> hotCopies;
+    for (int k = 0; k < 60; ++k) hotCopies.push_back(frame.Seconds());
     scene.counter.blits = scene.counter.texts = 0;
-    std::vector<double> times;
+    std::vector<double> repaints, copies;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        view.FullRepaint();
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        RepaintOnce(view);
+        repaints.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        copies.push_back(frame.Seconds());
+        state.ResumeTiming();
     }
-    const double perRepaint = Median(times);
+    const double perRepaint = Median(repaints), memcpySeconds = Median(copies);
     state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
     state.counters["texts"] = double(scene.counter.texts) / double(state.iterations());
     state.counters["x_memcpy"] = perRepaint / memcpySeconds;
+    state.counters["x_hot_memcpy"] = perRepaint / Median(hotCopies);
+    state.counters["repaint_ms"] = perRepaint * 1e3;
+    state.counters["memcpy_ms"] = memcpySeconds * 1e3;
     state.counters["refused"] = view.RefusedBlits();
 }
 BENCHMARK(BM_FullRepaint2D)

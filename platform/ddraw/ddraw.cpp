@@ -84,6 +84,18 @@ void Surface::BuildKeyRuns() {
         }
         rowRuns_[static_cast<size_t>(y) + 1] = static_cast<int>(runs_.size());
     }
+    // Per row and per band of kRunBand columns, the first run that ends past
+    // the band's start: a piece's row finds its runs without a search.
+    runBands_ = (w + kRunBand - 1) / kRunBand;
+    bandFirstRun_.assign(static_cast<size_t>(Height()) * static_cast<size_t>(runBands_), 0);
+    for (int y = 0; y < Height(); ++y) {
+        int k = rowRuns_[static_cast<size_t>(y)];
+        const int last = rowRuns_[static_cast<size_t>(y) + 1];
+        for (int band = 0; band < runBands_; ++band) {
+            while (k < last && runs_[static_cast<size_t>(k)].second <= band * kRunBand) ++k;
+            bandFirstRun_[static_cast<size_t>(y) * static_cast<size_t>(runBands_) + static_cast<size_t>(band)] = k;
+        }
+    }
     runsValid_ = true;
 }
 
@@ -106,23 +118,6 @@ inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
 }
 
 }  // namespace
-
-// Copies the opaque pixels of source row sy (at in), columns [sx, sx + n), to out.
-void Surface::CopyKeyedRow(uint32_t* out, const uint32_t* in, int sy, int sx, int n) const {
-    const int end = sx + n;
-    const std::pair<int, int>* first = runs_.data() + rowRuns_[static_cast<size_t>(sy)];
-    const std::pair<int, int>* last = runs_.data() + rowRuns_[static_cast<size_t>(sy) + 1];
-    // A sheet row holds the runs of every piece beside this one: the first
-    // run reaching into the piece by bisection, not by walking from column 0.
-    const std::pair<int, int>* run =
-        std::partition_point(first, last, [sx](const std::pair<int, int>& r) { return r.second <= sx; });
-    for (; run != last; ++run) {
-        const auto [b, e] = *run;
-        if (b >= end) break;
-        const int a = std::max(b, sx), z = std::min(e, end);
-        if (a < z) CopyPixels(out + (a - sx), in + a, z - a);
-    }
-}
 
 Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill) {
     if (primary_) return BltToWindow(destRect, source, sourceRect);
@@ -222,10 +217,28 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
             const int sx = ox + (v.left - dest.left);
             int sy = oy + (v.top - dest.top);
             const uint32_t* in = from->Row(sy);
+            if (byRuns) {
+                // Opaque runs only. A sheet row holds the runs of every piece
+                // beside this one: each row starts at the band of column sx.
+                const std::pair<int, int>* runs = source->runs_.data();
+                const int* rowEnd = source->rowRuns_.data() + sy + 1;
+                const int bands = source->runBands_;
+                const int* band = source->bandFirstRun_.data() + static_cast<size_t>(sy) * static_cast<size_t>(bands) +
+                                  static_cast<size_t>(sx / kRunBand);
+                const int end = sx + n;
+                for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride, ++rowEnd, band += bands) {
+                    const std::pair<int, int>* last = runs + *rowEnd;
+                    const std::pair<int, int>* run = runs + *band;
+                    while (run != last && run->second <= sx) ++run;
+                    for (; run != last && run->first < end; ++run) {
+                        const int a = std::max(run->first, sx), z = std::min(run->second, end);
+                        CopyPixels(to + (a - sx), in + a, z - a);
+                    }
+                }
+                continue;
+            }
             for (int y = v.top; y < v.bottom; ++y, ++sy, to += outStride, in += inStride) {
-                if (byRuns) {
-                    source->CopyKeyedRow(to, in, sy, sx, n);
-                } else if (!keyed) {
+                if (!keyed) {
                     std::memcpy(to, in + sx, rowBytes * n);
                 } else {
                     const uint32_t* row = in + sx;

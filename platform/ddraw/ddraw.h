@@ -147,7 +147,6 @@ private:
     // The pixels may have changed: the opaque runs are built again when next needed.
     void Touch() { runsValid_ = false; }
     void BuildKeyRuns();
-    void CopyKeyedRow(uint32_t* out, const uint32_t* in, int sy, int sx, int n) const;
 
     gdi::Bitmap pixels_;
     bool primary_ = false;
@@ -165,6 +164,9 @@ private:
     bool runsValid_ = false;
     std::vector<int> rowRuns_;
     std::vector<std::pair<int, int>> runs_;
+    static constexpr int kRunBand = 32;
+    int runBands_ = 0;
+    std::vector<int> bandFirstRun_;
 };
 
 class DirectDraw {

@@ -163,8 +163,9 @@ RasterTarget DeviceContext::Target() const {
     if (!handle_->state_.clip) {
         t.clip.push_back(bounds);
     } else {
-        for (const Rect& r : handle_->state_.clip->Rects()) {
-            const Rect c = r.Intersect(bounds);
+        // Straight from the region's rectangles: no list built per call.
+        for (const QRect& q : handle_->state_.clip->AsQRegion()) {
+            const Rect c = Rect::FromSize(q.x(), q.y(), q.width(), q.height()).Intersect(bounds);
             if (!c.IsEmpty()) t.clip.push_back(c);
         }
     }

@@ -58,6 +58,9 @@ struct FontInfo {
     QFont font;
     int height = 0, ascent = 0, descent = 0, averageCharWidth = 0;
     RunMap runs, olderRuns;
+    // The run found last: a shadowed label draws one text twice in a row.
+    std::string lastText;
+    TextRun* lastRun = nullptr;
 };
 
 constexpr size_t kRunsPerGeneration = 16384;
@@ -94,11 +97,12 @@ FontInfo& InfoOf(const Font& font) {
     return it->second;
 }
 
-TextRun& RunOf(FontInfo& info, std::string_view utf8) {
+TextRun& FindRun(FontInfo& info, std::string_view utf8) {
     auto it = info.runs.find(utf8);
     if (it != info.runs.end()) return it->second;
     const std::string key(utf8);
     if (info.runs.size() >= kRunsPerGeneration) {
+        info.lastRun = nullptr;  // it may lie in the generation dropped now
         info.olderRuns = std::move(info.runs);
         info.runs.clear();
     }
@@ -106,6 +110,14 @@ TextRun& RunOf(FontInfo& info, std::string_view utf8) {
     TextRun run;
     run.width = QFontMetrics(info.font).horizontalAdvance(QString::fromStdString(key));
     return info.runs.emplace(key, std::move(run)).first->second;
+}
+
+TextRun& RunOf(FontInfo& info, std::string_view utf8) {
+    if (info.lastRun && info.lastText == utf8) return *info.lastRun;
+    TextRun& run = FindRun(info, utf8);
+    info.lastText.assign(utf8);
+    info.lastRun = &run;
+    return run;
 }
 
 bool IsAscii(std::string_view text) {
@@ -152,9 +164,13 @@ void Rasterise(TextRun& run, const FontInfo& info, std::string_view utf8) {
 void FillRun(const detail::RasterTarget& target, const TextRun& run, int left, int top, uint32_t ink) {
     const Rect box = run.inkBox.Offset(left, top);
     if (target.clip.size() == 1 && target.clip[0].Intersect(box) == box) {
+        // Spans of glyphs are a few pixels long: stored in steps of four
+        // without the set-up of a general fill.
         for (const Span& s : run.ink) {
-            uint32_t* row = target.Row(top + s.y);
-            std::fill(row + left + s.x0, row + left + s.x1, ink);
+            uint32_t* p = target.Row(top + s.y) + left + s.x0;
+            int n = s.x1 - s.x0;
+            for (; n >= 4; n -= 4, p += 4) p[0] = p[1] = p[2] = p[3] = ink;
+            for (; n > 0; --n) *p++ = ink;
         }
         return;
     }
