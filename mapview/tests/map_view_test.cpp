@@ -6,7 +6,10 @@
 
 #include <functional>
 
+#include "gamedata/build_key.h"
+#include "gamedata/scrambler.h"
 #include "mapview/tests/map_fixture.h"
+#include "tools/mkgamedir/art/art_verbs.h"
 
 using namespace mapview_testing;
 using platform::gdi::Color;
@@ -383,4 +386,43 @@ TEST_F(MapView3D, TimerStepsFiresAndPausesWhileLabelsShow) {
         for (int x = r.left; x < r.right; ++x)
             ASSERT_EQ(back.GetPixel(x - sx, y - sy), Rgb(0, 160, 0)) << x << "," << y;
     EXPECT_EQ(V().RefusedBlits(), 0);
+}
+
+// The demo hill: its figures, fires, smoke and ground wrecks come from the
+// demo folder's art, and every piece drawn has its sheet.
+TEST(MapViewDemo, TheHillShowsItsContentsFromTheDemoArt) {
+    platform::testing::ScopedTempDir dir(true);
+    SetScrambleKeyText(kBuildKeyText);
+    std::string error;
+    for (const char* manifest : {"gamedata.manifest", "mapview.manifest"})
+        ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", manifest, dir.path(),
+                                              kBuildKeyText, &error))
+            << error;
+    mapview::RecordedDrawingMessages messages;
+    CScenario scenario;
+    ASSERT_TRUE(scenario.GetCatalogueError().empty()) << scenario.GetCatalogueError();
+    platform::TextReader in;
+    ASSERT_TRUE(in.Open("Hill.scn"));
+    ASSERT_TRUE(scenario.ReadScenario(in, false));
+    EXPECT_TRUE(scenario.GetLoadNotes().empty());
+    CreatedView<CMapView> v(800, 600, &scenario);
+    v.view.KillTimer(kFireTimer);
+    v.view.SetViewMode(kView3DExtremeZoomOut);  // the whole map in view
+    v.view.ReloadScenario();
+    v.recorder.Clear();
+    v.view.FullRepaint();
+    EXPECT_EQ(v.view.Fires().size(), 15u);  // 30 wreck hexes, every second one
+    EXPECT_EQ(v.recorder.Matching("figure").size(), 8u);
+    EXPECT_EQ(v.recorder.Matching("ground wreck").size(), 5u);
+    EXPECT_EQ(v.recorder.Matching("smoke").size(), 2u);
+    EXPECT_EQ(v.recorder.Matching("smoke")[1].substr(v.recorder.Matching("smoke")[1].find("<-")), "<- (0,21)");
+    EXPECT_EQ(v.view.RefusedBlits(), 0);
+    for (const auto& m : messages.shown) ADD_FAILURE() << m.text;
+    // The riflemen on the water wear their water figure.
+    const UnitRecord& swimmer = *scenario.GetStack(1, 5)->begin();
+    const UnitRecord& walker = *scenario.GetStack(6, 4)->begin();
+    EXPECT_NE(v.view.GetUnitFigure(swimmer, 0, 1, 5), v.view.GetUnitFigure(walker, 0, 6, 4));
+    v.view.SetViewMode(kView3DNormal);
+    v.view.FullRepaint();
+    EXPECT_EQ(v.view.RefusedBlits(), 0);
 }
