@@ -114,8 +114,11 @@ void CTerrainView::DrawHexsideLines2D(int column, int row) {
     } lines[] = {{kSideStream, frozen ? 2 : 0}, {kSideRiver, frozen ? 2 : 1}, {kSideHedge, 7}, {kSideBocage, 10},
                  {kSideGully, 2}, {kSideDune, 14}, {kSideHighWall, 12}, {kSideStoneWall, 11}, {kSideReef, 10}};
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
+    // The map hex once for all layers of this hex.
+    const HexPos m = RotateHex(column, row);
+    auto sides = [&](int layer) { return RotateDirectionSet(GetMap()->GetHexSides(m.column, m.row, layer)); };
     for (const auto& line : lines) {
-        const uint32_t s = DisplaySides(column, row, line.layer).Mask() & 7u;
+        const uint32_t s = sides(line.layer).Mask() & 7u;
         if (s) BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * static_cast<int>(s - 1), 36 * line.sheetRow);
     }
     const struct {
@@ -123,7 +126,7 @@ void CTerrainView::DrawHexsideLines2D(int column, int row) {
     } features[] = {{kSideEmbankment, 8}, {kSideCliff, 6}, {kSideEscarpment, 13}};
     const int e = DisplayElevation(column, row);
     for (const auto& feature : features) {
-        const HexDirectionSet set = DisplaySides(column, row, feature.layer);
+        const HexDirectionSet set = sides(feature.layer);
         for (int k = 0; k < 6; ++k) {
             if (!set.Contains(static_cast<uint32_t>(kSixSides[k]))) continue;
             HexPos n;
@@ -146,24 +149,25 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
     const struct {
         int layer, y;
     } crossings[] = {{kSideFord, 324}, {kSideLtBridge, 108}, {kSideMedBridge, 144}, {kSideHvBridge, 180}};
+    const HexPos m = RotateHex(column, row);
+    auto sides = [&](int layer) { return RotateDirectionSet(GetMap()->GetHexSides(m.column, m.row, layer)); };
     for (const auto& crossing : crossings) {
         if (crossing.layer == kSideFord && GetConditions().water == kWaterFrozen) continue;
-        const HexDirectionSet set = DisplaySides(column, row, crossing.layer);
+        const HexDirectionSet set = sides(crossing.layer);
         for (int k = 0; k < 3; ++k)
             if (set.Contains(static_cast<uint32_t>(kOwnSides[k])))
                 BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * k, crossing.y);
     }
-    const HexPos m = RotateHex(column, row);
     if (t != kTerrainCity && t != kTerrainSuburb && t != kTerrainIndustrial && !GetMap()->HasBridge(m.column, m.row)) {
-        const HexDirectionSet road = DisplaySides(column, row, kSideRoad);
-        const HexDirectionSet unpaved = DisplaySides(column, row, kSideUnpaved);
-        const HexDirectionSet path = DisplaySides(column, row, kSidePath);
+        const HexDirectionSet road = sides(kSideRoad);
+        const HexDirectionSet unpaved = sides(kSideUnpaved);
+        const HexDirectionSet path = sides(kSidePath);
         auto joined = [](HexDirectionSet own, HexDirectionSet lower) {
             return own.IsEmpty() ? own : HexDirectionSet(own.Mask() | lower.Mask());
         };
         DrawConnection2D(ArtGroup::Paths2D, joined(path, unpaved), column, row);
         DrawConnection2D(ArtGroup::Unpaved2D, joined(unpaved, road), column, row);
-        DrawConnection2D(ArtGroup::Rail2D, DisplaySides(column, row, kSideRail), column, row);
+        DrawConnection2D(ArtGroup::Rail2D, sides(kSideRail), column, row);
         DrawConnection2D(ArtGroup::Roads2D, road, column, row);
     }
     if (IsWaterTerrain(t)) {

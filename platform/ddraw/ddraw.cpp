@@ -1,6 +1,7 @@
 #include "platform/ddraw/ddraw.h"
 
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace platform::ddraw {
@@ -186,14 +187,15 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     }
 
     // Otherwise a blit inside one surface reads a copy of its source rectangle.
-    gdi::Bitmap copy;
+    std::optional<gdi::Bitmap> copy;  // made only then, not for every blit
     const gdi::Bitmap* from = &source->pixels_;
     int ox = src.left, oy = src.top;
     if (source == this) {
-        copy.Create(src.Width(), src.Height(), gdi::BitmapFormat::Color);
+        copy.emplace();
+        copy->Create(src.Width(), src.Height(), gdi::BitmapFormat::Color);
         for (int y = 0; y < src.Height(); ++y)
-            std::memcpy(copy.Row(y), pixels_.Row(src.top + y) + src.left, rowBytes * src.Width());
-        from = &copy;
+            std::memcpy(copy->Row(y), pixels_.Row(src.top + y) + src.left, rowBytes * src.Width());
+        from = &*copy;
         ox = oy = 0;
     }
     const bool byRuns = keyed && from == &source->pixels_;
