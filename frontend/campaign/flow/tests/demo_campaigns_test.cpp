@@ -12,6 +12,7 @@
 #include "gamedata/build_key.h"
 #include "platform/core/game_files.h"
 #include "tools/engine-standin/battle_results.h"
+#include "tools/engine-standin/engine_standin.h"
 #include "tools/mkgamedir/game_folder_builder.h"
 
 using namespace frontend;
@@ -77,16 +78,28 @@ protected:
         ResetCampaignRecord(g_campaign);
     }
 
-    // The engine: the stand-in's results written into the battle file.
+    // The engine: the stand-in run on the engine's command line, which reads
+    // the battle file as the engine would, writes the scripted results into
+    // it and names the front end's return.
     void FightBattle(const std::string& base, const std::string& scriptLine) {
-        standin::BattleScript script;
-        if (!scriptLine.empty()) {
-            ASSERT_TRUE(standin::ParseBattleScript(scriptLine, script, nullptr));
+        if (scriptLine.empty())
+            platform::DeleteGameFile(standin::kResultsScriptFile);
+        else
+            ASSERT_TRUE(platform::WriteGameFileSafely(standin::kResultsScriptFile, scriptLine + "\n"));
+        std::vector<std::string> words;
+        std::string commandLine = CampaignBattleCommandLine(g_campaign, false);
+        for (std::size_t at = commandLine.find(' ') + 1, end; at < commandLine.size(); at = end + 1) {
+            end = commandLine.find(' ', at);
+            if (end == std::string::npos) end = commandLine.size();
+            words.push_back(commandLine.substr(at, end - at));
         }
-        std::string text;
-        ASSERT_TRUE(platform::ReadGameFile(base + ".cpn", text));
-        ASSERT_TRUE(platform::WriteGameFileSafely(
-            base + ".cpn", standin::WriteBattleResults(text, script, NationSide(g_campaign.nation), g_campaign.hqUnitId)));
+        standin::EngineCommandLine line;
+        std::string error;
+        ASSERT_TRUE(standin::ParseEngineCommandLine(words, line, &error)) << error;
+        ASSERT_EQ(line.file, base + ".cpn");
+        standin::EngineRun run = standin::RunEngineStandIn(line);
+        ASSERT_TRUE(run.ok) << run.error;
+        EXPECT_NE(run.frontEndCommandLine.find(" " + base + ".cpn"), std::string::npos) << run.frontEndCommandLine;
     }
     std::string Line(const std::string& file, int n) {
         std::string text = folder.Read(file);
