@@ -249,3 +249,30 @@ TEST(MoveAllowance, TenthsOfAHex) {
         EXPECT_EQ(ComputeMoveAllowance(t, k.actionPoints, k.minutes, k.metres), k.tenths) << k.speed;
     }
 }
+
+TEST_F(ParameterFileTest, TheMovementFileFollowsTheMapJustRead) {
+    // The plain file's first cost is 1, the desert one's 7.
+    auto movement = [](int first) {
+        std::string text;
+        for (int record = 0; record < 48; ++record) text += Scrambled(Series(first, 51)) + "\n";
+        return text;
+    };
+    dir_.Write("movement.pdx", movement(1));
+    dir_.Write("DES-movement.pdx", movement(7));
+    dir_.Write("desert.map", MapWithTheatre(2));
+    dir_.Write("plain.map", MapWithTheatre(-1));
+    CPlatoonType foot;
+    foot.classFlags = 0x3;
+    CScenario s;
+    s.SetMapFileName("desert.map");
+    ASSERT_EQ(s.Load(), "");
+    ASSERT_NE(s.GetMovementRecord(0, foot), nullptr);
+    EXPECT_EQ(s.GetMovementRecord(0, foot)->TerrainCost(0), 7);
+    // A map without a theatre after a desert one: the plain file, at once.
+    s.SetMapFileName("plain.map");
+    ASSERT_EQ(s.Load(), "");
+    EXPECT_EQ(s.GetMovementRecord(0, foot)->TerrainCost(0), 1);
+    s.SetMapFileName("desert.map");
+    ASSERT_EQ(s.Load(), "");
+    EXPECT_EQ(s.GetMovementRecord(0, foot)->TerrainCost(0), 7);
+}

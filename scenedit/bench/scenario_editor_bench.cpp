@@ -19,6 +19,7 @@
 #include "platform/ui/message_box.h"
 #include "scenedit/editor_map_view.h"
 #include "scenedit/main_frame.h"
+#include "tools/mkgamedir/art/art_verbs.h"
 #include "tools/mkgamedir/game_folder_builder.h"
 
 namespace {
@@ -32,7 +33,10 @@ public:
 
 class MemoryOptions : public OptionStore {
 public:
-    int GetInt(const char*, int defaultValue) override { return defaultValue; }
+    // No Open prompt at start.
+    int GetInt(const char* entry, int defaultValue) override {
+        return std::string(entry) == "prompt" ? 0 : defaultValue;
+    }
     void WriteInt(const char*, int) override {}
 };
 
@@ -67,11 +71,14 @@ struct Setup {
         if (!qApp) new QApplication(argc, argv);
         SetScrambleKeyText(kBuildKeyText);
         std::string error;
-        demogen::BuildManifestTargets(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "gamedata.manifest", dir.path(),
-                                      kBuildKeyText, &error);
+        const std::string demo = std::string(VARNOK_SOURCE_ROOT) + "/data/demo";
+        demogen::BuildManifestTargets(demo, "gamedata.manifest", dir.path(), kBuildKeyText, &error);
+        // The map's art, so that the redraw draws what the editor shows.
+        demoart::BuildManifestArt(demo, "mapview.manifest", dir.path(), kBuildKeyText, &error);
         WriteGeneratedScenario(dir.path());
         mapview::SetDrawingMessagePresenter(&messages);
         platform::ui::SetMessageBoxPresenter(&boxes);
+        platform::ui::SetFileDialogPresenter(&dialogs);
         frame = std::make_unique<CMainFrame>("", &options);
         frame->resize(1920 + 40, 1080 + 120);
         frame->show();
@@ -90,6 +97,7 @@ struct Setup {
     platform::testing::ScopedTempDir dir;
     NoMessages messages;
     platform::ui::ScriptedMessageBoxes boxes;
+    platform::ui::ScriptedFileDialogs dialogs;
     MemoryOptions options;
     std::unique_ptr<CMainFrame> frame;
 };
@@ -126,6 +134,7 @@ void BM_FullRedraw1920x1080(benchmark::State& state) {
     s.frame->LoadDocumentFile("Generated200.scn");
     EditorMapView& view = s.frame->MapView();
     view.setGeometry(0, 0, 1920, 1080);
+    view.ResizeSurfaces(1920, 1080);
     std::vector<uint8_t> from(1920 * 1080 * 4, 7), to(from.size());
     double work = 0, baseline = 0;
     for (auto _ : state) {

@@ -15,6 +15,7 @@ TEST_F(EditorTest, OpensAndSavesTheDemoScenario) {
     EXPECT_TRUE(boxes.shown.empty()) << BoxTexts()[0];
 }
 
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QTreeWidgetItem>
 #include <chrono>
@@ -580,4 +581,52 @@ TEST_F(EditorTest, ADoubleClickAppliesNoToolAndRowsFollowTheStack) {
     EXPECT_EQ(static_cast<int>(F().SelectedRows().size()), n - 1);
     F().Commands().Execute(405);  // on the rows that are left, without harm
     EXPECT_EQ(UnitCount(F().Scenario(), 8, 5), n - 1);
+}
+
+TEST_F(EditorTest, KeysReachTheirCommandsAndShiftShowsTheLabels) {
+    MakeFrame();
+    Open("Prokhorovka.scn");
+    auto press = [&](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(&F(), &down);
+    };
+    press(Qt::Key_U);
+    EXPECT_TRUE(F().IsUnitListOn());
+    press(Qt::Key_5);  // the digit row: 2D Zoom-Out
+    EXPECT_EQ(F().MapView().GetViewMode(), kView2DZoomOut);
+    press(Qt::Key_4);
+    EXPECT_EQ(F().MapView().GetViewMode(), kView2DNormal);
+    // The keypad with NumLock off sends End: a step down-left of the selection.
+    F().ScrollToHex(8, 5, false);
+    F().OnMapDblClk();
+    const int n = UnitCount(F().Scenario(), 8, 5);
+    HexPos downLeft;
+    ASSERT_TRUE(F().Scenario().GetMap().GetNeighbour(HexDirection(HexDirection::kDownLeft), 8, 5, downLeft));
+    const int there = UnitCount(F().Scenario(), downLeft.column, downLeft.row);
+    press(Qt::Key_End, Qt::KeypadModifier);
+    if (F().StatusBar().PaneText(0) == F().Scenario().GetTurnCaption()) {
+        EXPECT_EQ(UnitCount(F().Scenario(), downLeft.column, downLeft.row), there + n);
+        EXPECT_EQ(F().GetCursorHex(), downLeft);
+    }
+    F().OnShiftKey(true, false);
+    EXPECT_TRUE(F().MapView().AreLocationLabelsShown());
+    F().OnShiftKey(false, false);
+    EXPECT_FALSE(F().MapView().AreLocationLabelsShown());
+}
+
+TEST_F(EditorTest, HoverOverEmptyGroundHidesTheInfoBoxIn3DOnly) {
+    MakeFrame();
+    F().show();
+    QApplication::processEvents();
+    Open("Prokhorovka.scn");
+    F().ScrollToHex(8, 5, false);
+    F().OnMapDblClk();
+    F().MapView().SetClickedStackIndex(-1);
+    ASSERT_EQ(F().MapView().GetTargetStackIndex(), -1);
+    const bool shown = F().InfoBox().isVisible();
+    F().OnMapHover();  // 2D: left as it is
+    EXPECT_EQ(F().InfoBox().isVisible(), shown);
+    F().Commands().Execute(915);
+    F().OnMapHover();
+    EXPECT_FALSE(F().InfoBox().isVisible());
 }
