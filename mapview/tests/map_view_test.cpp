@@ -188,6 +188,8 @@ TEST_F(MapView3D, FigureChoiceAndLoadingOnce) {
 }
 
 TEST_F(MapView3D, OverlaysBasesAndUnitsOff) {
+    // A mask without the colours sheet fills from nothing, and does not fail.
+    dir_.Write("OInf.bit", FlatSheet(120, 24, Rgb(0, 0, 0)));
     Load({Rows(3, 3)});
     Add(german_, 1, 1, kN);
     Add(soviet_, 1, 1, kS, kN, 0x80000);  // highlighted by the file
