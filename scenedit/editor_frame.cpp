@@ -60,6 +60,8 @@ CEditorFrame::CEditorFrame(const char* commandLineFileName, OptionStore* options
     panel_->SetSelectionListener(
         std::make_unique<CMemberCallback<CEditorFrame, void()>>(this, &CEditorFrame::OnUnitListSelChange));
     infoBoxHost_ = std::make_unique<FrameInfoBoxHost>(this);
+    cardFigures_ = std::make_unique<FrameCardFigures>(this);
+    panel_->Painter().SetFigureSource(cardFigures_.get());
     infoBox_ = new CInfoBox(scenario_.get(), &panel_->Painter(), infoBoxHost_.get());
     forces_ = new CUnitDialog(scenario_.get(), this);
     dialogHost_ = std::make_unique<FrameDialogHost>(this);
@@ -68,6 +70,7 @@ CEditorFrame::CEditorFrame(const char* commandLineFileName, OptionStore* options
 CEditorFrame::~CEditorFrame() {
     if (!optionsWritten_) WriteOptions();
     delete infoBox_;  // before the panel whose painter it draws with
+    panel_->Painter().SetFigureSource(nullptr);  // the source goes before the panel
     qApp->removeEventFilter(this);
 }
 

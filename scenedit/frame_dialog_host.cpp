@@ -41,4 +41,8 @@ void FrameInfoBoxHost::ToggleUnitSelected(int c, int r, int row) { frame_->UnitL
 int FrameInfoBoxHost::BarMode() const { return frame_->UnitListPanel().BarMode(); }
 void FrameInfoBoxHost::SetBarMode(int mode) { frame_->UnitListPanel().SetBarMode(mode); }
 void FrameInfoBoxHost::PaintMapUnder(CDirectDrawWindow* box) { frame_->MapView().PaintMapUnder(box); }
+const BitmapSurface* FrameCardFigures::GetUnitFigure(const UnitRecord& unit, int column, int row) {
+    return frame_->MapView().GetUnitFigure(unit, 0, column, row);
+}
+int FrameCardFigures::GetFacingIndex(HexDirection direction) const { return frame_->MapView().GetFacingIndex(direction); }
 void FrameInfoBoxHost::GiveFocusBack() { frame_->activateWindow(); }

@@ -2,6 +2,7 @@
 // What the scenario dialogs ask of the editor's main window while they run.
 #include "scenedit/info_box.h"
 #include "scenedit/scenario_dialogs.h"
+#include "scenedit/unit_card_painter.h"
 
 class CEditorFrame;
 
@@ -31,6 +32,17 @@ public:
     void SetBarMode(int mode) override;
     void PaintMapUnder(CDirectDrawWindow* box) override;
     void GiveFocusBack() override;
+
+private:
+    CEditorFrame* frame_;
+};
+
+// The cards show the map view's own unit figures, at full size.
+class FrameCardFigures : public CardFigureSource {
+public:
+    explicit FrameCardFigures(CEditorFrame* frame) : frame_(frame) {}
+    const BitmapSurface* GetUnitFigure(const UnitRecord& unit, int column, int row) override;
+    int GetFacingIndex(HexDirection direction) const override;
 
 private:
     CEditorFrame* frame_;

@@ -30,6 +30,7 @@ class QCursor;
 class QDialog;
 class QWidget;
 class InfoBoxHost;
+class CardFigureSource;
 namespace scenedit {
 class ScenarioDialogHost;
 }
@@ -152,6 +153,7 @@ protected:
     bool optionsWritten_ = false;
     std::unique_ptr<scenedit::ScenarioDialogHost> dialogHost_;
     std::unique_ptr<InfoBoxHost> infoBoxHost_;
+    std::unique_ptr<CardFigureSource> cardFigures_;
     bool infoBoxOpaque_ = false;
 };
 
