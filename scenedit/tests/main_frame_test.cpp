@@ -15,6 +15,7 @@ TEST_F(EditorTest, OpensAndSavesTheDemoScenario) {
     EXPECT_TRUE(boxes.shown.empty()) << BoxTexts()[0];
 }
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QTreeWidgetItem>
@@ -629,4 +630,19 @@ TEST_F(EditorTest, HoverOverEmptyGroundHidesTheInfoBoxIn3DOnly) {
     F().Commands().Execute(915);
     F().OnMapHover();
     EXPECT_FALSE(F().InfoBox().isVisible());
+}
+
+// Every dialog's Help opens the page at the dialog's caption: the page has a section for each.
+TEST(EditorHelp, ThePageHasASectionForEveryDialogCaption) {
+    platform::ui::testing::TestApplication();
+    QFile page(":/vnedit/help.html");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const std::string html = page.readAll().toStdString();
+    for (const char* caption :
+         {"Forces Dialog", "Organization Dialog", "Location Dialog", "Jump Map", "Remove Dialog", "Header Dialog",
+          "Conditions Dialog", "Description Dialog", "Airplane Dialog", "Reinforcement Dialog", "Schedule Dialog",
+          "Unit List Dialog", "Add Release Dialog", "Release Dialog", "Strength Dialog", "Objectives Dialog",
+          "Objective Dialog", "Damage Dialog", "Pontoon Dialog", "Add Off-Board Artillery Dialog",
+          "Delete Off-Board Artillery Dialog"})
+        EXPECT_NE(html.find(std::string("<a name=\"") + caption + "\">"), std::string::npos) << caption;
 }
