@@ -113,20 +113,33 @@ void CTerrainView::DrawHexsideLines2D(int column, int row) {
         int layer, sheetRow;
     } lines[] = {{kSideStream, frozen ? 2 : 0}, {kSideRiver, frozen ? 2 : 1}, {kSideHedge, 7}, {kSideBocage, 10},
                  {kSideGully, 2}, {kSideDune, 14}, {kSideHighWall, 12}, {kSideStoneWall, 11}, {kSideReef, 10}};
-    const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
-    // The map hex once for all layers of this hex.
+    // The map hex once for all layers of this hex; its centre and level only
+    // when it has a line or feature (most hexes have none).
     const HexPos m = RotateHex(column, row);
-    auto sides = [&](int layer) { return RotateDirectionSet(GetMap()->GetHexSides(m.column, m.row, layer)); };
+    const HexCell* cell = GetMap()->GetCell(m.column, m.row);
+    auto sides = [&](int layer) { return cell ? RotateDirectionSet(cell->sides[layer]) : HexDirectionSet(); };
+    int cx = 0, cy = 0;
+    bool centred = false;
+    auto centre = [&] {
+        if (centred) return;
+        cx = GetHexCentreX(column, row);
+        cy = GetHexCentreY(column, row);
+        centred = true;
+    };
     for (const auto& line : lines) {
         const uint32_t s = sides(line.layer).Mask() & 7u;
-        if (s) BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * static_cast<int>(s - 1), 36 * line.sheetRow);
+        if (!s) continue;
+        centre();
+        BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * static_cast<int>(s - 1), 36 * line.sheetRow);
     }
     const struct {
         int layer, sheetRow;
     } features[] = {{kSideEmbankment, 8}, {kSideCliff, 6}, {kSideEscarpment, 13}};
-    const int e = DisplayElevation(column, row);
     for (const auto& feature : features) {
         const HexDirectionSet set = sides(feature.layer);
+        if (set.IsEmpty()) continue;
+        centre();
+        const int e = DisplayElevation(column, row);
         for (int k = 0; k < 6; ++k) {
             if (!set.Contains(static_cast<uint32_t>(kSixSides[k]))) continue;
             HexPos n;
@@ -150,10 +163,12 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
         int layer, y;
     } crossings[] = {{kSideFord, 324}, {kSideLtBridge, 108}, {kSideMedBridge, 144}, {kSideHvBridge, 180}};
     const HexPos m = RotateHex(column, row);
-    auto sides = [&](int layer) { return RotateDirectionSet(GetMap()->GetHexSides(m.column, m.row, layer)); };
+    const HexCell* cell = GetMap()->GetCell(m.column, m.row);
+    auto sides = [&](int layer) { return cell ? RotateDirectionSet(cell->sides[layer]) : HexDirectionSet(); };
     for (const auto& crossing : crossings) {
         if (crossing.layer == kSideFord && GetConditions().water == kWaterFrozen) continue;
         const HexDirectionSet set = sides(crossing.layer);
+        if (set.IsEmpty()) continue;
         for (int k = 0; k < 3; ++k)
             if (set.Contains(static_cast<uint32_t>(kOwnSides[k])))
                 BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * k, crossing.y);
