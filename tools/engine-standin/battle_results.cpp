@@ -117,9 +117,41 @@ std::string WriteBattleResults(const std::string& battleText, const BattleScript
     for (std::size_t i = 0; i < header; ++i) out += lines[i] + "\n";
     std::set<int> written;
     std::size_t i = header;
+    // Units that came in with a reinforcement group keep their place in the
+    // group; what became of them follows the records as result lines of their own.
+    std::string arrived;
+    long long groupLeft = 0, groupColumn = 0, groupRow = 0;
     for (; i < lines.size() && lines[i] != "-1"; ++i) {
         const std::string& line = lines[i];
         std::vector<long long> v = Numbers(line);
+        if (groupLeft > 0 && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+            --groupLeft;
+            out += line + "\n";
+            if (v.size() < 5) continue;
+            int id = static_cast<int>(v[1]);
+            bool named = Contains(s.lost, id) || Contains(s.exited, id) || (s.hit && id == headquartersUnit);
+            for (const auto& [unit, strength] : s.strengths) named = named || unit == id;
+            if (!named || !written.insert(id).second) continue;
+            if (Contains(s.lost, id)) {
+                v[4] = 0;
+                arrived += "15 " + Join(v, 0) + "\n";
+            } else if (Contains(s.exited, id)) {
+                arrived += "16 " + Join(v, 0) + "\n";
+            } else if (s.hit && id == headquartersUnit) {
+                arrived += "15 " + Join(v, 0) + "\n";
+            } else {
+                for (const auto& [unit, strength] : s.strengths)
+                    if (unit == id) v[4] = strength;
+                arrived += "0 " + std::to_string(groupColumn) + " " + std::to_string(groupRow) + " " + Join(v, 0) + "\n";
+            }
+            continue;
+        }
+        groupLeft = 0;
+        if (!line.empty() && line[0] == '7' && v.size() >= 6 && v[0] == 7) {
+            groupColumn = v[1];
+            groupRow = v[2];
+            groupLeft = std::max<long long>(v[5], 0);
+        }
         if (line.empty() || line[0] != '0' || v.size() < 8) {
             out += line + "\n";
             continue;
@@ -144,7 +176,7 @@ std::string WriteBattleResults(const std::string& battleText, const BattleScript
             out += Join(v, 0) + "\n";
         }
     }
-    out += "-1\n-1\n";
+    out += arrived + "-1\n-1\n";
     for (int k = 0; k < 7; ++k) out += "0\n";
     out += std::to_string(s.date) + "\n";
     return out;

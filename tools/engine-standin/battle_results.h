@@ -38,7 +38,9 @@ bool TakeBattleScript(bool linked, BattleScript& script, std::string* error);
 // place with the new strength, lost units become "15" lines, units that
 // left "16" lines, the hit headquarters a "15" line with its strength; each
 // unit in one result line only. After the records: "-1", seven lines and
-// the date (0 when the script gives none) on the eighth.
+// the date (0 when the script gives none) on the eighth. A unit of a
+// reinforcement group stays in its group; its result line follows the records
+// (a new strength as a "0" line on the group's entry hex).
 std::string WriteBattleResults(const std::string& battleText, const BattleScript& script, int side,
                                int headquartersUnit);
 

@@ -83,6 +83,25 @@ TEST(StandInResults, AScriptedBattleWritesEachUnitInOneLine) {
     EXPECT_EQ(standin::FrontEndReturnCommandLine(s, "Hans Weber.cpn"), "Varnok.exe -k 5 -1 \"Hans Weber.cpn\"");
 }
 
+TEST(StandInResults, UnitsOfAReinforcementGroupGetResultLinesAfterTheRecords) {
+    // The commander came in with a group; the group stays as it was.
+    const std::string body =
+        "7 5 5 30 50 2\n"
+        "    1401 79 1 1 1 10 7 0 0\n"
+        "    1004 14 1 1 4 10 6 0 0\n"
+        "0 1 2 1001 11 1 1 4 10 6 0 0\n"
+        "7 6 6 30 50 1\n"
+        "    1002 12 1 1 3 10 6 0 0\n";
+    standin::BattleScript s;
+    ASSERT_TRUE(standin::ParseBattleScript("5 -1 hit str 14 2 lose 12", s, nullptr));
+    EXPECT_EQ(standin::WriteBattleResults(std::string(kHeader) + body + "-1\n", s, 1, 79),
+              std::string(kHeader) + body +
+                  "15 1401 79 1 1 1 10 7 0 0\n"
+                  "0 5 5 1004 14 1 1 2 10 6 0 0\n"
+                  "15 1002 12 1 1 0 10 6 0 0\n"
+                  "-1\n-1\n0\n0\n0\n0\n0\n0\n0\n0\n");
+}
+
 TEST(StandInResults, TheScriptIsTakenFromTheTop) {
     platform::testing::ScopedTempDir dir(true);
     standin::BattleScript s;
