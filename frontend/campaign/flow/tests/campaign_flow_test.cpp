@@ -198,3 +198,70 @@ TEST_F(CampaignFlow, ALinkedStartWithoutAForceStartsNothing) {
     EXPECT_EQ(folder.messages.back().caption, "Campaign Error");
     EXPECT_FALSE(g_campaign.linked);
 }
+
+// One return on a small campaign: the save before it, the battle file as the
+// engine leaves it and the save after it, all written out by hand. No
+// "campaign.pdt": no decoration, no promotion, no larger command.
+TEST(CampaignReturnGolden, OneBattleOfASmallCampaign) {
+    TestFolder folder;
+    const std::string before =
+        "Hans\n"
+        "B0012001\n"
+        "Rifle Battalion\n"
+        "0 7 2 1 1 0 1\n"
+        "410622 411231 410701 0 -1\n"
+        "0 0 0\n"
+        "Brest \n"
+        "0 0 0 0 0 0 \n"
+        "-1\n"
+        "80 79 1\n"
+        "ORGANIZATION INFORMATION\n"
+        "   1 1 1 1 40 7 410600 451200 4 0 B0012001 \nRifle Battalion \nRifle Battalion \n0 \n"
+        "      2 1 1 1 1 7 0 0 79 0 P00401 \nHans \nHans \n0 \n"
+        "      2 1 6 6 50 6 410600 451200 5 0 P00001 \nRifle Platoon \nRifles \n0 \n"
+        "      2 1 4 4 60 6 410600 451200 6 0 P00002 \nMG Platoon \nMG \n0 \n";
+    folder.Write("Hans.ccd", before);
+    // Version 1: ten header lines, mission type 4 on the seventh; the
+    // commander's platoon unharmed, platoon 5 down to 4, platoon 6 lost.
+    folder.Write("Hans.cpn",
+                 "1\nT\n0 0 0 0\n0 0 0 0 0\n0 0 0 0 0 0\n0\n0 0 0 0 4\n0 0 0 0\nHans.map\nHans.org\n"
+                 "0 1 1 1401 79 1 1 1 10 7 0 0\n"
+                 "0 1 2 1 5 1 1 4 10 6 0 0\n"
+                 "15 2 6 1 1 0 10 6 0 0\n"
+                 "-1\n0 -1\n0\n");
+    folder.Write("Hans.map", "map\n");
+
+    // 20 of 20: ratio 1, Satisfactory; 20 x 5 / 100 = 1 point of experience
+    // for the platoons written back (those after the selected commander).
+    CampaignReturn back = HandleCampaignBattleReturn("Hans", 20, 20);
+    EXPECT_FALSE(back.noCampaign || back.promoted || back.medal || back.largerCommandOffer || back.commanderLost);
+    const std::string after =
+        "Hans\n"
+        "B0012001\n"
+        "Rifle Battalion\n"
+        "0 7 2 1 1 20 1\n"
+        "410622 411231 410701 0 -1\n"
+        "0 0 0\n"
+        "Brest \n"
+        "0 0 0 0 0 0 \n"
+        "Brest\n"
+        "410701 4 1\n"
+        "-1\n"
+        "80 79 1\n"
+        "ORGANIZATION INFORMATION\n"
+        "   1 1 1 1 40 7 410600 451200 4 0 B0012001 \nRifle Battalion \nRifle Battalion \n0 \n"
+        "      2 1 1 1 1 7 0 0 79 0 P00401 \nHans \nHans \n0 \n"
+        "      2 1 4 6 50 6 410600 451200 5 1 P00001 \nRifle Platoon \nRifles \n0 \n"
+        "      2 1 0 4 60 6 410600 451200 6 1 P00002 \nMG Platoon \nMG \n0 \n";
+    EXPECT_EQ(folder.Read("Hans.ccd"), after);
+    EXPECT_EQ(folder.Read("Hans.ccx"), before);
+    EXPECT_FALSE(platform::GameFileExists("Hans.cpn"));
+    EXPECT_FALSE(platform::GameFileExists("Hans.map"));
+
+    // The same "-k" again: no battle file, nothing changes.
+    HandleCampaignBattleReturn("Hans", 20, 20);
+    EXPECT_EQ(folder.Read("Hans.ccd"), after);
+    EXPECT_EQ(folder.Read("Hans.ccx"), before);
+    ReleaseCampaignContents(g_campaign);
+    ResetCampaignRecord(g_campaign);
+}
