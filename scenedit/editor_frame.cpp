@@ -69,9 +69,19 @@ CEditorFrame::CEditorFrame(const char* commandLineFileName, OptionStore* options
 
 CEditorFrame::~CEditorFrame() {
     if (!optionsWritten_) WriteOptions();
-    delete infoBox_;  // before the panel whose painter it draws with
-    panel_->Painter().SetFigureSource(nullptr);  // the source goes before the panel
     qApp->removeEventFilter(this);
+    client_->removeEventFilter(this);
+    // The windows on the scenario go before it: the info box before the panel
+    // whose painter it draws with, the panel before its figure source.
+    delete infoBox_;
+    infoBox_ = nullptr;
+    panel_->Painter().SetFigureSource(nullptr);
+    delete panel_;
+    panel_ = nullptr;
+    delete mapView_;
+    mapView_ = nullptr;
+    delete forces_;
+    forces_ = nullptr;
 }
 
 void CEditorFrame::ResetFirstPaint() { g_firstPaint = true; }
