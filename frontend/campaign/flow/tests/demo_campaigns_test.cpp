@@ -284,4 +284,39 @@ TEST_F(DemoCampaigns, TheLinkedBattleCopiesAreTheirScenariosWithTheCampaignsUnit
     want.erase(want.find(lost), lost.size());
     want.replace(want.find(weaker), weaker.size(), "0 1 7 1001 8 2 4 6 100 7 0 0 3 3 3\n");
     EXPECT_EQ(folder.Read("Fritz.cpn"), want);
+
+    // The second battle lost: the closing entry -3, both battles in the
+    // history (no date from the engine), a point of experience more for
+    // every unit under the root (-2 x 5 / 100 is 0, so 1), the losses kept.
+    FightBattle("Fritz", "-2 0");
+    HandleCampaignBattleReturn("Fritz", -2, 0);
+    EXPECT_EQ(folder.Read("Fritz.ccl"),
+              "Demo.lcg\n-3 1 430705 1\n2\nThe Approach\n0 2 3\nThe Village\n0 -2 3\n"
+              "0 B0100101 7 0 0 1 II./Grenadier-Regiment 984\nII./Grenadier-Regiment 984\n"
+              "1 P01404 7 1 2 2 Major Keller\nLdr\n"
+              "1 P01301 7 3 2 3 Bataillonsstab\nKp Trupp\n"
+              "1 C0100102 7 0 2 4 5. Kompanie\n5. Kompanie\n"
+              "2 P01403 7 1 2 5 Oblt. Brandt\nLdr\n"
+              "2 P01301 7 3 2 6 Kompanietrupp 5\nKp Trupp\n"
+              "2 P01001 7 0 2 7 1. Zug\nSchuetzen\n"
+              "2 P01001 7 6 2 8 2. Zug\nSchuetzen\n"
+              "2 P01001 7 8 2 9 3. Zug\nSchuetzen\n"
+              "2 P01002 7 5 2 10 MG-Zug\nMG 34\n"
+              "1 C0100103 6 0 2 11 6. Kompanie\n6. Kompanie\n"
+              "2 P01402 6 1 2 12 Lt. Vogel\nLdr\n"
+              "2 P01301 6 3 2 13 Kompanietrupp 6\nKp Trupp\n"
+              "2 P01001 6 8 2 14 1. Zug\nSchuetzen\n"
+              "2 P01001 6 8 2 15 2. Zug\nSchuetzen\n"
+              "2 P01003 6 6 2 16 Pionierzug\nPionier\n"
+              "1 C0100104 7 0 2 17 8. (schwere) Kompanie\n8. (schwere) Kompanie\n"
+              "2 P01402 7 1 2 18 Oblt. Hartmann\nLdr\n"
+              "2 P01004 7 3 2 19 Granatwerfer-Zug\n8cm GrW\n"
+              "2 P01006 7 3 2 20 PaK-Zug\nPaK 40\n"
+              "2 P01007 7 10 2 21 Kraftwagen-Kolonne\nOpel Blitz\n"
+              "2 P01010 7 4 2 22 Artillerie-Batterie\nleFH 18\n"
+              "1 C0100105 8 0 2 23 3. Kompanie, Panzer-Regiment 6\n3. Kompanie, Panzer-Regiment 6\n"
+              "2 P01407 8 1 2 24 Hptm. Sauer\nSr Ldr\n"
+              "2 P01009 8 6 2 25 1. Panzer-Zug\nPanther\n"
+              "2 P01009 8 6 2 26 2. Panzer-Zug\nPanther\n"
+              "-1\n");
 }
