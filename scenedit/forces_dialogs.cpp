@@ -203,8 +203,9 @@ CJumpDialog::CJumpDialog(QWidget* frame, EditorMapView* mapView) : QDialog(frame
     setObjectName("JumpDialog");
     setWindowTitle("Jump Map");
     auto* text = new QLabel("Jump map not available", this);
-    text->lower();
     const CHexMap* map = mapView->GetMap();
+    // A child label paints over the mini-map, so it only stands for a map without hexes.
+    text->setVisible(map->GetColumns() <= 0 || map->GetRows() <= 0);
     const JumpSize s = JumpDialogSize(map->GetColumns(), map->GetRows());
     setFixedSize(s.width, s.height);
     if (frame) {

@@ -17,6 +17,7 @@ TEST_F(EditorTest, OpensAndSavesTheDemoScenario) {
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QTreeWidgetItem>
 #include <chrono>
@@ -210,6 +211,15 @@ TEST(JumpMap, WindowSizeFollowsTheMapAndNeverDividesByZero) {
         SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
         EXPECT_EQ(JumpDialogSize(c.columns, c.rows), (JumpSize{c.width, c.height}));
     }
+}
+
+TEST_F(EditorTest, JumpMapShowsItsNoMapTextOnlyWithoutHexes) {
+    MakeFrame();
+    Open("Prokhorovka.scn");
+    CJumpDialog dialog(&F(), &F().MapView());
+    const QLabel* text = dialog.findChild<QLabel*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->isVisibleTo(&dialog));  // it would paint over the mini-map
 }
 
 TEST_F(EditorTest, UnitValuesStayInTheirRangesAndRefusalsOnlyReport) {
