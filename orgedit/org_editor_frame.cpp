@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTimer>
 
 #include "orgedit/org_dialogs.h"
@@ -207,9 +208,9 @@ void COrgEditorFrame::CreateMenus() {
     fill("&File", kFileItems, std::size(kFileItems), 0);
     fill("&Edit", kEditItems, std::size(kEditItems), kCmdAddUser);
     fill("&Help", kHelpItems, std::size(kHelpItems), 0);
-    router.Action(kCmdHelpContents)->setShortcut(QKeySequence(Qt::Key_F1));
-    router.Action(kCmdHelpContents)->setShortcutContext(Qt::WindowShortcut);
-    addAction(router.Action(kCmdHelpContents));
+    // The menu text names F1 itself: a shortcut on the action would show the key a second time.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this, nullptr, nullptr, Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, router.Action(kCmdHelpContents), &QAction::trigger);
 }
 
 void COrgEditorFrame::BindCommands() {

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShortcut>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -194,7 +195,10 @@ TEST_F(OrgEditorTest, LayoutAndEnableStates) {
     EXPECT_EQ(f->ContextMenuCommands(f->CreatedTree()),
               (std::vector<int>{203, 204, 205, 206, 207, 208, 209, 210, 211, 212}));
     EXPECT_TRUE(f->ContextMenuCommands(f->ToolBar()).empty());
-    EXPECT_EQ(Utf8Bytes(r.Action(kCmdHelpContents)->shortcut().toString()), "F1");
+    EXPECT_TRUE(r.Action(kCmdHelpContents)->shortcut().isEmpty());  // the menu text names F1 once
+    const auto keys = f->findChildren<QShortcut*>();
+    ASSERT_EQ(keys.size(), 1);
+    EXPECT_EQ(Utf8Bytes(keys[0]->key().toString()), "F1");
     EXPECT_EQ(Utf8Bytes(r.Action(kCmdAppend)->text()), "&Append...");
     EXPECT_EQ(Utf8Bytes(r.Action(kCmdAppend)->toolTip()), "Append Org");
 }
