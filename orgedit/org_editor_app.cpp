@@ -31,6 +31,7 @@ int RunOrgEditor(const OrgEdition& edition, const char* keyText, const char* pro
     int code = 0;
     {
         COrgEditorFrame frame(edition, commandLine.file);
+        frame.resize(1024, 720);  // the size when it is no longer maximized
         frame.showMaximized();
         code = app.exec();
     }
