@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "gamedata/build_key.h"
@@ -116,6 +117,29 @@ protected:
     ContentsRecorder recorder_;
     CPlatoonType german_ = MakeType(1001, "Inf", 1), soviet_ = MakeType(2, "Inf", 1), other_ = MakeType(1002, "Zzz", 2);
 };
+
+// Builds the demo folder's game data and map art into the current folder.
+void BuildDemoFolder(const platform::testing::ScopedTempDir& dir) {
+    SetScrambleKeyText(kBuildKeyText);
+    std::string error;
+    for (const char* manifest : {"gamedata.manifest", "mapview.manifest"})
+        ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", manifest, dir.path(),
+                                              kBuildKeyText, &error))
+            << error;
+}
+
+void ReadDemoScenario(CScenario& scenario, const char* name) {
+    ASSERT_TRUE(scenario.GetCatalogueError().empty()) << scenario.GetCatalogueError();
+    platform::TextReader in;
+    ASSERT_TRUE(in.Open(name));
+    ASSERT_TRUE(scenario.ReadScenario(in, false));
+    EXPECT_TRUE(scenario.GetLoadNotes().empty());
+}
+
+std::string StartRelative(const CMapView& view, const std::string& path) {
+    const std::string start = view.GetStartDirectory() + "\\";
+    return path.rfind(start, 0) == 0 ? path.substr(start.size()) : path;
+}
 
 }  // namespace
 
@@ -394,19 +418,10 @@ TEST_F(MapView3D, TimerStepsFiresAndPausesWhileLabelsShow) {
 // demo folder's art, and every piece drawn has its sheet.
 TEST(MapViewDemo, TheHillShowsItsContentsFromTheDemoArt) {
     platform::testing::ScopedTempDir dir(true);
-    SetScrambleKeyText(kBuildKeyText);
-    std::string error;
-    for (const char* manifest : {"gamedata.manifest", "mapview.manifest"})
-        ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", manifest, dir.path(),
-                                              kBuildKeyText, &error))
-            << error;
+    BuildDemoFolder(dir);
     mapview::RecordedDrawingMessages messages;
     CScenario scenario;
-    ASSERT_TRUE(scenario.GetCatalogueError().empty()) << scenario.GetCatalogueError();
-    platform::TextReader in;
-    ASSERT_TRUE(in.Open("Hill.scn"));
-    ASSERT_TRUE(scenario.ReadScenario(in, false));
-    EXPECT_TRUE(scenario.GetLoadNotes().empty());
+    ReadDemoScenario(scenario, "Hill.scn");
     CreatedView<CMapView> v(800, 600, &scenario);
     v.view.KillTimer(kFireTimer);
     v.view.SetViewMode(kView3DExtremeZoomOut);  // the whole map in view
@@ -424,7 +439,60 @@ TEST(MapViewDemo, TheHillShowsItsContentsFromTheDemoArt) {
     const UnitRecord& swimmer = *scenario.GetStack(1, 5)->begin();
     const UnitRecord& walker = *scenario.GetStack(6, 4)->begin();
     EXPECT_NE(v.view.GetUnitFigure(swimmer, 0, 1, 5), v.view.GetUnitFigure(walker, 0, 6, 4));
+    // A German rifleman of July 1944 wears the late-war strip.
+    const UnitRecord& german = *scenario.GetStack(4, 2)->begin();
+    EXPECT_EQ(StartRelative(v.view, v.view.ResolveUnitArtPath("UGerInf.bmp", german.type)), "Special\\L-UGerInf.bmp");
     v.view.SetViewMode(kView3DNormal);
     v.view.FullRepaint();
     EXPECT_EQ(v.view.RefusedBlits(), 0);
+}
+
+// The demo winter line (snow, January 1943): the ski troops' type is of the snow
+// class and wears its snow figure while the ground is snow; the Germans take the
+// snow strip, or the early-war one where they have no snow strip.
+TEST(MapViewDemo, TheWinterLineChoosesTheSnowAndEarlyWarFiguresFromTheDemoArt) {
+    platform::testing::ScopedTempDir dir(true);
+    BuildDemoFolder(dir);
+    mapview::RecordedDrawingMessages messages;
+    CScenario scenario;
+    ReadDemoScenario(scenario, "Winter.scn");
+    ASSERT_EQ(scenario.Header().conditions.ground, kGroundSnow);
+    ASSERT_EQ(scenario.GetOrgTree().year, 43);
+    ASSERT_EQ(scenario.GetOrgTree().month, 1);
+    CreatedView<CMapView> v(800, 600, &scenario);
+    v.view.KillTimer(kFireTimer);
+    v.view.SetViewMode(kView3DExtremeZoomOut);  // the whole map in view
+    v.view.ReloadScenario();
+    const std::vector<std::string> loads = v.recorder.loads;
+    v.recorder.Clear();
+    v.view.FullRepaint();
+    EXPECT_EQ(v.recorder.Matching("figure").size(), 4u);
+    EXPECT_EQ(v.view.RefusedBlits(), 0);
+    for (const auto& m : messages.shown) ADD_FAILURE() << m.text;
+    const struct {
+        int column, row;
+        const char* strip;
+        const char* loaded;
+    } cases[] = {
+        {1, 2, "USovSki.bmp", "MSovSki.bmp"},
+        {5, 2, "UGerInf.bmp", "Special\\S-UGerInf.bmp"},
+        {6, 3, "UGerMG.bmp", "Special\\E-UGerMG.bmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loaded);
+        const UnitRecord& unit = *scenario.GetStack(c.column, c.row)->begin();
+        ASSERT_NE(unit.type, nullptr);
+        EXPECT_NE(std::find(loads.begin(), loads.end(), c.loaded), loads.end());
+        if (std::string(c.loaded).rfind("Special", 0) == 0)
+            EXPECT_EQ(StartRelative(v.view, v.view.ResolveUnitArtPath(c.strip, unit.type)), c.loaded);
+    }
+    // The skier's figure is its snow strip: off the snow it wears its plain one.
+    const UnitRecord& skier = *scenario.GetStack(1, 2)->begin();
+    ASSERT_TRUE(skier.type->classFlags & kClassSnowFigure);
+    const BitmapSurface* snowFigure = v.view.GetUnitFigure(skier, 0, 1, 2);
+    ASSERT_NE(snowFigure, nullptr);
+    v.view.SetConditions(ScenarioConditions{0, 0, 0, 0});
+    const BitmapSurface* plainFigure = v.view.GetUnitFigure(skier, 0, 1, 2);
+    ASSERT_NE(plainFigure, nullptr);
+    EXPECT_NE(snowFigure, plainFigure);
 }

@@ -1,6 +1,8 @@
 #include "tools/mkgamedir/art/art_verbs.h"
 
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 #include "platform/core/game_files.h"
 #include "tools/mkgamedir/art/bmp_writer.h"
@@ -12,7 +14,15 @@ namespace demoart {
 namespace {
 
 bool Write(const std::string& outDir, const std::string& target, const std::string& bytes, std::string* error) {
-    return platform::WriteGameFileSafely(outDir + "/" + target, bytes, error);
+    const std::string path = outDir + "/" + target;
+    // Variant strips live in a folder of their own ("Special/").
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (ec) {
+        if (error) *error = "cannot create the folder for " + path + ": " + ec.message();
+        return false;
+    }
+    return platform::WriteGameFileSafely(path, bytes, error);
 }
 
 }  // namespace
