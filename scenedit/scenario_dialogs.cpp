@@ -111,6 +111,8 @@ CHeaderDialog::CHeaderDialog(const HeaderValues& v, bool withNightControls, QWid
     layout->addLayout(grid);
     auto* title = AddEdit(*this, grid, 0, 0, "Title", 101, ToQt(v.title));
     title->setMaxLength(127);
+    // Room for a whole title as the game shows it (37 characters).
+    title->setMinimumWidth(title->fontMetrics().averageCharWidth() * 40);
     AddEdit(*this, grid, 1, 0, "Visibility", 102, Id(v.visibility));
     AddEdit(*this, grid, 2, 0, "Length", 103, Id(v.length));
     grid->addWidget(new QLabel("First Side", this), 3, 0);
