@@ -474,6 +474,70 @@ TEST_F(EditorTest, UnitCommandsGiveTheGoldenTable) {
     EXPECT_TRUE(F().IsModified());
 }
 
+// The unit records of the saved file for the given hexes, hex by hex in file order.
+std::vector<std::string> SavedUnitLines(const std::string& file, const std::vector<std::pair<int, int>>& hexes) {
+    std::vector<std::string> out;
+    for (const auto& [c, r] : hexes) {
+        std::istringstream in(file);
+        const std::string prefix = "0 " + std::to_string(c) + " " + std::to_string(r) + " ";
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    }
+    return out;
+}
+
+TEST_F(EditorTest, StackAndKeypadCommandsGiveTheGoldenTable) {
+    std::vector<std::string> golden = GoldenLines("unit_keys.txt");
+    ASSERT_FALSE(golden.empty());
+    MakeFrame();
+    Open("Prokhorovka.scn");
+    F().ScrollToHex(8, 5, false);
+    const std::vector<std::pair<int, int>> hexes = {{8, 5}, {9, 6}, {7, 6}, {8, 6}};
+    int saves = 0;
+    std::string last;
+    auto save = [&] {
+        const std::string name = "step" + std::to_string(++saves) + ".scn";
+        dialogs.answers.push_back(name);
+        EXPECT_TRUE(F().OnFileSaveAs());
+        return ReadAll(dir_.path() + "/" + name);
+    };
+    last = save();
+    std::vector<std::string> got;
+    for (const std::string& line : golden) {
+        if (line.rfind("> ", 0) != 0) continue;
+        got.push_back(line);
+        std::istringstream in(line.substr(2));
+        int id = 0;
+        std::string first;
+        in >> id >> first;
+        const HexPos hex = F().GetCursorHex();
+        if (first == "-") {
+            F().UnitListPanel().SelectAll();
+        } else {
+            std::vector<int> rows{std::stoi(first)};
+            for (int row; in >> row;) rows.push_back(row);
+            F().UnitListPanel().ShowHex(hex.column, hex.row, rows);
+        }
+        beeps.played.clear();
+        F().Commands().Execute(id);
+        const std::string now = save();
+        if (!beeps.played.empty()) {
+            got.push_back("refused " + F().StatusBar().PaneText(0));
+            EXPECT_EQ(beeps.played.size(), 1u) << id;
+            EXPECT_EQ(now, last) << id;
+        } else {
+            const std::vector<std::string> units = SavedUnitLines(now, hexes);
+            got.insert(got.end(), units.begin(), units.end());
+        }
+        last = now;
+    }
+    EXPECT_EQ(got, golden);
+
+    // The Forces dialog is modeless and comes up from the Units menu.
+    F().Commands().Execute(415);
+    EXPECT_TRUE(F().ForcesDialog().isVisible());
+}
+
 TEST_F(EditorTest, MapToolsAndClicksGiveTheGoldenTable) {
     const std::vector<std::string> golden = GoldenLines("map_tools.txt");
     ASSERT_FALSE(golden.empty());
