@@ -202,6 +202,32 @@ TEST_F(EditorTest, ZoomStopsAtBothEndsAndRotateNeedsAnEvenOrSingleColumnCount) {
     EXPECT_EQ(F().Commands().QueryState(918).enabled, columns % 2 == 0 || columns == 1);
 }
 
+// A map of 12, 13 or 1 columns cut from the demo map, under a scenario with no units.
+TEST_F(EditorTest, RotateMapIsEnabledOnEvenAndSingleColumnMapsOnly) {
+    MakeFrame();
+    const std::string map = ReadAll(dir_.path() + "/prokhorovka.map");
+    const std::string scenario = ReadAll(dir_.path() + "/Prokhorovka.scn");
+    ASSERT_EQ(map.compare(0, 8, "3\n16 12\n"), 0);
+    std::istringstream in(scenario);
+    std::string header;
+    for (int i = 1; i <= 12; ++i) {
+        std::string line;
+        std::getline(in, line);
+        header += (i == 9 ? std::string("cut.map") : line) + "\n";
+    }
+    for (const auto& [columns, enabled] : {std::pair{12, true}, {13, false}, {1, true}}) {
+        std::ofstream(dir_.path() + "/cut.map", std::ios::binary) << "3\n" << columns << " 12\n" << map.substr(8);
+        std::ofstream(dir_.path() + "/cut.scn", std::ios::binary) << header << "-1\n0 -1\n1\n";
+        Open("cut.scn");
+        ASSERT_EQ(F().Scenario().GetMap().GetColumns(), columns) << BoxTexts().size();
+        EXPECT_EQ(F().Commands().QueryState(918).enabled, enabled) << columns;
+        F().Commands().Execute(918);
+        EXPECT_EQ(F().MapView().IsRotated(), enabled) << columns;
+        EXPECT_EQ(F().Commands().QueryState(918).checked, enabled) << columns;
+        if (enabled) F().Commands().Execute(918);
+    }
+}
+
 TEST(JumpMap, WindowSizeFollowsTheMapAndNeverDividesByZero) {
     const struct {
         int columns, rows, width, height;
@@ -425,6 +451,9 @@ TEST_F(EditorTest, DoubleClickSelectsTheWholeStackAndCtrlInvertsTheMode) {
     F().ScrollToHex(8, 5, false);
     F().OnMapDblClk();
     EXPECT_EQ(F().SelectedRows().size(), static_cast<size_t>(UnitCount(F().Scenario(), 8, 5)));
+    // The panel's cards and the info box draw from this same selection.
+    for (int row = 0; row < UnitCount(F().Scenario(), 8, 5); ++row)
+        EXPECT_TRUE(F().UnitListPanel().IsShownSelected(8, 5, row)) << row;
     EXPECT_TRUE(F().IsPlaceMode());
     EXPECT_TRUE(F().Commands().QueryState(1401).checked);
     F().SetCtrlHeld(true);
