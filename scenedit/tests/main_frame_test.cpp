@@ -521,7 +521,7 @@ TEST_F(EditorTest, StackAndKeypadCommandsGiveTheGoldenTable) {
     MakeFrame();
     Open("Prokhorovka.scn");
     F().ScrollToHex(8, 5, false);
-    const std::vector<std::pair<int, int>> hexes = {{8, 5}, {9, 6}, {7, 6}, {8, 6}};
+    std::vector<std::pair<int, int>> hexes = {{8, 5}, {9, 6}, {7, 6}, {8, 6}};
     int saves = 0;
     std::string last;
     auto save = [&] {
@@ -533,6 +533,14 @@ TEST_F(EditorTest, StackAndKeypadCommandsGiveTheGoldenTable) {
     last = save();
     std::vector<std::string> got;
     for (const std::string& line : golden) {
+        if (line[0] == '@') {
+            got.push_back(line);
+            int c = 0, r = 0;
+            std::istringstream(line.substr(1)) >> c >> r;
+            F().ScrollToHex(c, r, false);
+            hexes = {{c, r}};
+            continue;
+        }
         if (line.rfind("> ", 0) != 0) continue;
         got.push_back(line);
         std::istringstream in(line.substr(2));
