@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
@@ -119,10 +120,11 @@ protected:
 };
 
 // Builds the demo folder's game data and map art into the current folder.
-void BuildDemoFolder(const platform::testing::ScopedTempDir& dir) {
+void BuildDemoFolder(const platform::testing::ScopedTempDir& dir,
+                     std::initializer_list<const char*> manifests = {"gamedata.manifest", "mapview.manifest"}) {
     SetScrambleKeyText(kBuildKeyText);
     std::string error;
-    for (const char* manifest : {"gamedata.manifest", "mapview.manifest"})
+    for (const char* manifest : manifests)
         ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", manifest, dir.path(),
                                               kBuildKeyText, &error))
             << error;
@@ -495,4 +497,34 @@ TEST(MapViewDemo, TheWinterLineChoosesTheSnowAndEarlyWarFiguresFromTheDemoArt) {
     const BitmapSurface* plainFigure = v.view.GetUnitFigure(skier, 0, 1, 2);
     ASSERT_NE(plainFigure, nullptr);
     EXPECT_NE(snowFigure, plainFigure);
+}
+
+// The editor's demo coast in the 3D normal view: every unit placed on the map
+// wears its figure from the demo art.
+TEST(MapViewDemo, TheCoastShowsAFigureForEveryPlacedUnit) {
+    platform::testing::ScopedTempDir dir(true);
+    BuildDemoFolder(dir, {"gamedata.manifest", "mapview.manifest", "coast.manifest"});
+    mapview::RecordedDrawingMessages messages;
+    CScenario scenario;
+    ReadDemoScenario(scenario, "Coast.scn");
+    CreatedView<CMapView> v(800, 600, &scenario);
+    v.view.KillTimer(kFireTimer);
+    v.view.SetViewMode(kView3DNormal);
+    v.view.ReloadScenario();
+    const CTurnRecord& map = scenario.GetMap();
+    int placed = 0;
+    for (int c = 0; c < map.GetColumns(); ++c)
+        for (int r = 0; r < map.GetRows(); ++r)
+            if (const CUnitList* stack = scenario.GetStack(c, r))
+                for (const UnitRecord& unit : *stack) {
+                    SCOPED_TRACE(std::to_string(c) + "," + std::to_string(r));
+                    ++placed;
+                    EXPECT_NE(v.view.GetUnitFigure(unit, 0, c, r), nullptr);
+                    v.recorder.Clear();
+                    v.view.DrawUnits3D(c, r);
+                    EXPECT_FALSE(v.recorder.Matching("figure").empty());
+                }
+    EXPECT_GT(placed, 0);
+    EXPECT_EQ(v.view.RefusedBlits(), 0);
+    for (const auto& m : messages.shown) ADD_FAILURE() << m.text;
 }

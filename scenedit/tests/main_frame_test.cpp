@@ -3,6 +3,7 @@
 #include "scenedit/editor_map_view.h"
 #include "scenedit/frame_layout.h"
 #include "scenedit/tests/editor_fixture.h"
+#include "scenedit/tests/demo_folder.h"
 
 using namespace scenedit_testing;
 
@@ -169,6 +170,44 @@ TEST_F(EditorTest, FrontEndRestartsAtExitOnlyWhenItStartedTheEditor) {
     // The command-line name is kept, never opened.
     MakeFrame();
     EXPECT_EQ(F().GetFileName(), "");
+}
+
+// Counts the unit figures a repaint draws.
+class FigureCounter : public DrawObserver {
+public:
+    void SpriteDrawn(const std::string& name, const platform::gdi::Rect&, platform::gdi::Point) override {
+        if (name == "figure") ++figures;
+    }
+    int figures = 0;
+};
+
+// The demo coast opened in 2D and switched to the 3D normal view shows its units' figures.
+TEST_F(EditorTest, TheCoastShowsItsUnitFiguresInThe3DNormalView) {
+    scenedit_testing::BuildDemo(dir_, {"mapview.manifest"});
+    MakeFrame();
+    Open("Coast.scn");
+    EditorMapView& v = F().MapView();
+    FigureCounter counter;
+    v.SetDrawObserver(&counter);
+    F().Commands().Execute(915);
+    ASSERT_EQ(v.GetViewMode(), kView3DNormal);
+    int placed = 0;
+    const CTurnRecord& map = F().Scenario().GetMap();
+    for (int c = 0; c < map.GetColumns(); ++c)
+        for (int r = 0; r < map.GetRows(); ++r)
+            if (const CUnitList* stack = F().Scenario().GetStack(c, r))
+                for (const UnitRecord& unit : *stack) {
+                    ++placed;
+                    EXPECT_NE(v.GetUnitFigure(unit, 0, c, r), nullptr) << c << "," << r;
+                    const int before = counter.figures;
+                    v.DrawUnits3D(c, r);
+                    EXPECT_GT(counter.figures, before) << c << "," << r;
+                }
+    EXPECT_GT(placed, 0);
+    counter.figures = 0;
+    v.FullRepaint();
+    EXPECT_GT(counter.figures, 0);
+    v.SetDrawObserver(nullptr);
 }
 
 TEST_F(EditorTest, ZoomStopsAtBothEndsAndRotateNeedsAnEvenOrSingleColumnCount) {
