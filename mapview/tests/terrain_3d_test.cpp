@@ -48,7 +48,7 @@ std::vector<std::string> SideRows(int columns, int rows, std::map<std::pair<int,
 class Terrain3D : public ::testing::Test {
 protected:
     void SetUp() override { mapview::ResetDrawingMessages(); }
-    // A created window in a 3D mode on the map of the spec.
+    // A created window in a 3D mode showing the given fixture map.
     ScriptedTerrain3D& Show(const MapSpec& spec, int mode = kView3DNormal) {
         ReadMap(map_, spec);
         view_ = std::make_unique<CreatedView<ScriptedTerrain3D>>(600, 500, &map_);
