@@ -22,6 +22,7 @@
 #include "orgedit/org_document.h"
 #include "orgedit/org_editor_frame.h"
 #include "platform/core/game_files.h"
+#include "platform/testing/bench_baseline.h"
 #include "platform/testing/scoped_temp_dir.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/test_application.h"
@@ -108,20 +109,8 @@ private:
     std::size_t bytes_ = 0;
 };
 
-std::size_t ReadAll(const std::vector<std::string>& names) {
-    std::size_t total = 0;
-    std::string bytes;
-    for (const std::string& name : names)
-        if (platform::ReadGameFile(name, bytes)) total += bytes.size();
-    return total;
-}
-
-template <typename F>
-double SecondsPerRun(F&& run, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using platform::testing::ReadAll;
+using platform::testing::SecondsPerRun;
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

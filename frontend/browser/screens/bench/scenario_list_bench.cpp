@@ -13,6 +13,7 @@
 #include "frontend/browser/screens/scenario_browser_screen.h"
 #include "frontend/shell/entry_screens.h"
 #include "platform/core/game_files.h"
+#include "platform/testing/bench_baseline.h"
 #include "platform/testing/scoped_temp_dir.h"
 
 using namespace frontend;
@@ -52,20 +53,8 @@ private:
     std::size_t bytes_ = 0;
 };
 
-std::size_t ReadAll(const std::vector<std::string>& names) {
-    std::size_t total = 0;
-    std::string bytes;
-    for (const std::string& name : names)
-        if (platform::ReadGameFile(name, bytes)) total += bytes.size();
-    return total;
-}
-
-template <typename F>
-double SecondsPerRun(F&& run, int runs) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < runs; ++i) run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / runs;
-}
+using platform::testing::ReadAll;
+using platform::testing::SecondsPerRun;
 
 void RefreshOverFiveHundredScenarios(benchmark::State& state) {
     Folder folder;
