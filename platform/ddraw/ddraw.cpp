@@ -1,6 +1,7 @@
 #include "platform/ddraw/ddraw.h"
 
 #include <cstring>
+#include <immintrin.h>
 #include <optional>
 #include <span>
 
@@ -104,7 +105,11 @@ namespace {
 
 // Short runs are the common case of keyed art: copied in fixed-size steps
 // that the compiler keeps inline; long ones go to memcpy.
+}
+extern "C" { long g_runs=0,g_px=0,g_rows=0,g_blits=0; }
+namespace {
 inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
+    ++g_runs; g_px+=n;
     if (n >= 32) {
         std::memcpy(d, s, sizeof(uint32_t) * static_cast<size_t>(n));
         return;
@@ -118,7 +123,42 @@ inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
     if (n & 1) *d = *s;
 }
 
+#if defined(__x86_64__)
+// Pixels of s that are not the key replace those of d. With masked stores a
+// row is chosen against the key sixteen pixels at a time: no pixel of d is
+// read and no branch depends on the art's shape.
+__attribute__((target("avx512f"))) void SelectKeyedRows(uint32_t* d, size_t dStride, const uint32_t* s,
+                                                         size_t sStride, int n, int rows, uint32_t key) {
+    const __m512i mask = _mm512_set1_epi32(static_cast<int>(gdi::kPixelMask));
+    const __m512i k = _mm512_set1_epi32(static_cast<int>(key));
+    const int whole = n & ~15;
+    const __mmask16 tail = static_cast<__mmask16>((1u << (n & 15)) - 1u);
+    for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        for (int i = 0; i < whole; i += 16) {
+            const __m512i a = _mm512_loadu_si512(s + i);
+            _mm512_mask_storeu_epi32(d + i, _mm512_cmpneq_epi32_mask(_mm512_and_si512(a, mask), k), a);
+        }
+        if (tail) {
+            const __m512i a = _mm512_maskz_loadu_epi32(tail, s + whole);
+            _mm512_mask_storeu_epi32(d + whole, _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(a, mask), k), a);
+        }
+    }
+}
+
+bool HasMaskedStores() {
+    static const bool has = __builtin_cpu_supports("avx512f");
+    return has;
+}
+#else
+void SelectKeyedRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
+bool HasMaskedStores() { return false; }
+#endif
+
+bool g_maskedStoresAllowed = true;
+
 }  // namespace
+
+void AllowMaskedStoreBlits(bool allowed) { g_maskedStoresAllowed = allowed; }
 
 Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill) {
     if (primary_) return BltToWindow(destRect, source, sourceRect);
@@ -219,6 +259,10 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
             const int sx = ox + (v.left - dest.left);
             int sy = oy + (v.top - dest.top);
             const uint32_t* in = from->Row(sy);
+            if (keyed && g_maskedStoresAllowed && HasMaskedStores()) {
+                SelectKeyedRows(to, outStride, in + sx, inStride, n, v.Height(), key);
+                continue;
+            }
             if (byRuns) {
                 // Opaque runs only. A sheet row holds the runs of every piece
                 // beside this one: each row starts at the band of column sx.
@@ -228,6 +272,7 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
                 const int* band = source->bandFirstRun_.data() + static_cast<size_t>(sy) * static_cast<size_t>(bands) +
                                   static_cast<size_t>(sx / kRunBand);
                 const int end = sx + n;
+                ++g_blits; g_rows += v.bottom-v.top;
                 for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride, ++rowEnd, band += bands) {
                     const std::pair<int, int>* last = runs + *rowEnd;
                     const std::pair<int, int>* run = runs + *band;

@@ -257,6 +257,46 @@ TEST(Surfaces, KeyedBlitsFollowEveryChangeOfTheSourceAndItsKey) {
     EXPECT_EQ(blit(), (Grid{"g.bg.", "bmmm."}));
 }
 
+// Both ways of a keyed blit (masked stores where the processor has them, runs
+// elsewhere) against the rule itself, over widths that end inside and on the
+// sixteen-pixel steps, with source offsets and a clip list.
+TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
+    Fixture f;
+    const int w = 53, h = 6, backWidth = 60;
+    Grid rows(h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rows[y] += (x * 7 + y * 3) % 5 < 2 ? 'm' : ".#rgbyko"[(x + y) % 8];
+    auto piece = f.MakeGrid(rows);
+    const ColorKey key{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
+    piece->SetColorKey(kColorKeySrcBlt, &key);
+    std::shared_ptr<Clipper> clipper;
+    f.dd->CreateClipper(&clipper);
+    clipper->SetClipList({{2, 0, 40, 3}, {0, 3, backWidth, 6}});
+    struct Restore {
+        ~Restore() { AllowMaskedStoreBlits(true); }
+    } restore;
+    for (int width : {1, 15, 16, 17, 31, 32, 33, 47, 50}) {
+        for (int sx : {0, 3}) {
+            const Rect src{sx, 0, sx + width, h}, dest{1, 0, 1 + width, h};
+            Grid expected(h, std::string(backWidth, 'c'));
+            for (int y = 0; y < h; ++y)
+                for (int x = 1; x < 1 + width; ++x) {
+                    const bool inClip = y >= 3 || (x >= 2 && x < 40);
+                    const char c = rows[y][x - 1 + sx];
+                    if (inClip && c != 'm') expected[y][x] = c;
+                }
+            for (bool masked : {true, false}) {
+                AllowMaskedStoreBlits(masked);
+                auto back = f.Make(backWidth, h);
+                back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 255));
+                back->SetClipper(clipper);
+                EXPECT_EQ(back->Blt(&dest, piece.get(), &src, kBltKeySrc), Result::Ok);
+                EXPECT_EQ(G(*back), expected) << (masked ? "masked" : "runs") << ", width " << width << " from " << sx;
+            }
+        }
+    }
+}
+
 TEST(Surfaces, MovesInsideOneSurfaceInEveryDirection) {
     Fixture f;
     const Grid start{"rgb..", "kyc..", "mo#..", "....."};
