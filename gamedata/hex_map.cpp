@@ -96,24 +96,6 @@ void CHexMap::Allocate(int columns, int rows) {
     variants_.assign(n, 0);
 }
 
-int CHexMap::GetStoredTerrain(int c, int r) const { return IsInside(c, r) ? cells_[Index(c, r)].terrain : 0; }
-
-int CHexMap::GetElevation(int c, int r) const { return IsInside(c, r) ? cells_[Index(c, r)].elevation : 0; }
-
-HexDirectionSet CHexMap::GetHexSides(int c, int r, int layer) const {
-    if (!IsInside(c, r) || layer < 0 || layer >= kHexSideLayerCount) return {};
-    return cells_[Index(c, r)].sides[layer];
-}
-
-int CHexMap::GetTerrain(int c, int r, const ScenarioConditions& conditions) const {
-    int terrain = GetStoredTerrain(c, r);
-    if (terrain == kTerrainMarsh && (conditions.water == kWaterFrozen || conditions.ground == kGroundSnow))
-        return kTerrainOpen;
-    if (terrain == kTerrainField && conditions.fields == kFieldsNone) return kTerrainOpen;
-    if (terrain == kTerrainSwamp && conditions.water == kWaterFrozen) return kTerrainForest;
-    return terrain;
-}
-
 bool CHexMap::HasCrossingAlong(int c, int r, HexDirection direction) const {
     auto crosses = [&](HexDirection d) {
         return GetHexSides(c, r, kSideRoad).Contains(d) || GetHexSides(c, r, kSideUnpaved).Contains(d) ||

@@ -103,9 +103,12 @@ public:
     HexCell* GetCell(int c, int r) { return IsInside(c, r) ? &cells_[Index(c, r)] : nullptr; }
     const HexCell* GetCell(int c, int r) const { return IsInside(c, r) ? &cells_[Index(c, r)] : nullptr; }
     // Off the map: terrain Open, level 0, no sides, variant 0.
-    int GetStoredTerrain(int c, int r) const;
-    int GetElevation(int c, int r) const;
-    HexDirectionSet GetHexSides(int c, int r, int layer) const;
+    int GetStoredTerrain(int c, int r) const { return IsInside(c, r) ? cells_[Index(c, r)].terrain : 0; }
+    int GetElevation(int c, int r) const { return IsInside(c, r) ? cells_[Index(c, r)].elevation : 0; }
+    HexDirectionSet GetHexSides(int c, int r, int layer) const {
+        if (!IsInside(c, r) || layer < 0 || layer >= kHexSideLayerCount) return {};
+        return cells_[Index(c, r)].sides[layer];
+    }
     // 0: the display chooses; n > 0: picture variant n - 1.
     int GetArtVariant(int c, int r) const { return IsInside(c, r) ? variants_[Index(c, r)] : 0; }
     bool GetNeighbour(HexDirection direction, int c, int r, HexPos& out) const {
@@ -113,7 +116,14 @@ public:
     }
 
     // The terrain as the scenario's conditions change it.
-    int GetTerrain(int c, int r, const ScenarioConditions& conditions) const;
+    int GetTerrain(int c, int r, const ScenarioConditions& conditions) const {
+        const int terrain = GetStoredTerrain(c, r);
+        if (terrain == kTerrainMarsh && (conditions.water == kWaterFrozen || conditions.ground == kGroundSnow))
+            return kTerrainOpen;
+        if (terrain == kTerrainField && conditions.fields == kFieldsNone) return kTerrainOpen;
+        if (terrain == kTerrainSwamp && conditions.water == kWaterFrozen) return kTerrainForest;
+        return terrain;
+    }
     const char* GetTerrainName(int c, int r) const { return ::GetTerrainName(GetStoredTerrain(c, r)); }
     std::string GetElevationText(int c, int r) const {
         return FormatElevation(GetElevation(c, r), metresPerLevel_, baseElevation_);

@@ -4,20 +4,6 @@
 
 using platform::gdi::Point;
 
-namespace {
-
-constexpr HexMetrics kMetrics[kViewModeCount] = {
-    {150, 86, 75, 43, 50, 12, 129, 128, "3d"},
-    {26, 30, 13, 15, 8, 0, 15, 32, "2d"},
-    {13, 15, 7, 8, 4, 0, 8, 32, "1d"},
-    {74, 43, 37, 21, 25, 6, 64, 64, "4d"},
-    {37, 21, 18, 10, 12, 3, 31, 32, "5d"},
-};
-
-}  // namespace
-
-const HexMetrics& GetHexMetrics(int mode) { return kMetrics[mode >= 0 && mode < kViewModeCount ? mode : 1]; }
-
 CHexGridView::CHexGridView(CHexMap* map, int surfaceWidth, int surfaceHeight, QWidget* parent)
     : CDirectDrawWindow(surfaceWidth, surfaceHeight, parent), map_(map) {
     // The place and move cursors of the editor's modes.
@@ -35,18 +21,6 @@ platform::gdi::Size CHexGridView::GetUnitAreaSize(int* extraHeight) const {
     const HexMetrics& m = Metrics();
     if (extraHeight) *extraHeight = 4 * m.lift;
     return {2 * (m.w - m.inset), m.h + 4 * m.lift};
-}
-
-int CHexGridView::DisplayElevation(int column, int row) const {
-    const HexPos h = RotateHex(column, row);
-    return map_->GetElevation(h.column, h.row);
-}
-
-int CHexGridView::GetHexCentreX(int column, int /*row*/) const { return GetColumnWidth() * (column + 1); }
-
-int CHexGridView::GetHexCentreY(int column, int row) const {
-    const HexMetrics& m = Metrics();
-    return m.topMargin + (column % 2 == 0 ? m.h : m.halfH) + m.h * row - DisplayElevation(column, row) * m.lift;
 }
 
 int CHexGridView::GetFractionalPointX(double fx) const {
@@ -271,11 +245,6 @@ bool CHexGridView::GetBottomEdge(Point* p, bool& flag, int column, int row) cons
 
 // ---- rotation ------------------------------------------------------------------------
 
-HexPos CHexGridView::RotateHex(int column, int row) const {
-    if (!rotated_ || column == -1 || row == -1) return {column, row};
-    return {map_->GetColumns() - 1 - column, map_->GetRows() - 1 - row};
-}
-
 void CHexGridView::RotateFractional(double& fx, double& fy) const {
     if (!rotated_) return;
     fx = map_->GetColumns() - fx;
@@ -298,13 +267,6 @@ int CHexGridView::RotateDirectionValue(int bits) const {
 HexDirection CHexGridView::RotateDirection(HexDirection direction) const {
     if (!rotated_ || !direction.IsValid()) return direction;
     return DirectionFromIndex((DirectionIndex(direction) + 3) % 6);
-}
-
-HexDirectionSet CHexGridView::RotateDirectionSet(HexDirectionSet set) const {
-    if (!rotated_) return set;
-    // Each bit to the opposite: the low three and the high three swap places.
-    const uint32_t m = set.Mask() & HexDirectionSet::kAll;
-    return HexDirectionSet(((m & 7u) << 3) | (m >> 3));
 }
 
 int CHexGridView::RotateLabelSide(int side) const {

@@ -24,7 +24,15 @@ struct HexMetrics {
     int w, h, halfW, halfH, inset, lift, topMargin, iconCell;
     const char* artSuffix;
 };
-const HexMetrics& GetHexMetrics(int mode);
+inline constexpr HexMetrics kHexMetrics[kViewModeCount] = {
+    {150, 86, 75, 43, 50, 12, 129, 128, "3d"},
+    {26, 30, 13, 15, 8, 0, 15, 32, "2d"},
+    {13, 15, 7, 8, 4, 0, 8, 32, "1d"},
+    {74, 43, 37, 21, 25, 6, 64, 64, "4d"},
+    {37, 21, 18, 10, 12, 3, 31, 32, "5d"},
+};
+// Modes outside the table take 2D Normal's.
+inline const HexMetrics& GetHexMetrics(int mode) { return kHexMetrics[mode >= 0 && mode < kViewModeCount ? mode : 1]; }
 
 class CHexGridView : public CDirectDrawWindow {
 public:
@@ -48,8 +56,13 @@ public:
     // The box in which a hex's 3D figures are redrawn.
     platform::gdi::Size GetUnitAreaSize(int* extraHeight = nullptr) const;
 
-    int GetHexCentreX(int column, int row) const;
-    int GetHexCentreY(int column, int row) const;
+    int GetHexCentreX(int column, int /*row*/) const { return GetColumnWidth() * (column + 1); }
+    // 2D modes lift nothing: no level is looked up there.
+    int GetHexCentreY(int column, int row) const {
+        const HexMetrics& m = Metrics();
+        const int y = m.topMargin + (column % 2 == 0 ? m.h : m.halfH) + m.h * row;
+        return m.lift ? y - DisplayElevation(column, row) * m.lift : y;
+    }
     int GetFractionalPointX(double fx) const;
     int GetFractionalPointY(double fx, double fy) const;
 
@@ -87,12 +100,20 @@ public:
     void GetPlacePoints(platform::gdi::Point* points, int column, int row) const;
 
     // Display hex <-> map hex (its own inverse); (-1, x) and (x, -1) stay.
-    HexPos RotateHex(int column, int row) const;
+    HexPos RotateHex(int column, int row) const {
+        if (!rotated_ || column == -1 || row == -1) return {column, row};
+        return {map_->GetColumns() - 1 - column, map_->GetRows() - 1 - row};
+    }
     HexPos RotateHex(HexPos hex) const { return RotateHex(hex.column, hex.row); }
     void RotateFractional(double& fx, double& fy) const;
     int RotateDirectionValue(int bits) const;
     HexDirection RotateDirection(HexDirection direction) const;
-    HexDirectionSet RotateDirectionSet(HexDirectionSet set) const;
+    HexDirectionSet RotateDirectionSet(HexDirectionSet set) const {
+        if (!rotated_) return set;
+        // Each bit to the opposite: the low three and the high three swap places.
+        const uint32_t m = set.Mask() & HexDirectionSet::kAll;
+        return HexDirectionSet(((m & 7u) << 3) | (m >> 3));
+    }
     int RotateLabelSide(int side) const;
     // Only for an even column count or exactly 1 column: flips the rotation
     // and centres the hex that was the hot spot. The caller repaints.
@@ -101,7 +122,10 @@ public:
     bool CanRotate() const;
 
     // Elevation of a display hex.
-    int DisplayElevation(int column, int row) const;
+    int DisplayElevation(int column, int row) const {
+        const HexPos h = RotateHex(column, row);
+        return map_->GetElevation(h.column, h.row);
+    }
     // The map neighbour of a display hex in a screen direction, as a display
     // hex; false when there is none.
     bool DisplayNeighbour(int column, int row, int screenDirection, HexPos& out) const;

@@ -156,6 +156,8 @@ void BM_FullRepaint2D(benchmark::State& state) {
     state.counters["x_memcpy"] = perRepaint / memcpySeconds;
     state.counters["x_hot_memcpy"] = perRepaint / Median(hotCopies);
     state.counters["repaint_ms"] = perRepaint * 1e3;
+    // The fastest repaint: the machine's noise only ever adds.
+    state.counters["min_ms"] = *std::min_element(repaints.begin(), repaints.end()) * 1e3;
     state.counters["memcpy_ms"] = memcpySeconds * 1e3;
     state.counters["refused"] = view.RefusedBlits();
 }

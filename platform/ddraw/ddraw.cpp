@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <immintrin.h>
-#include <optional>
 #include <span>
 
 namespace platform::ddraw {
@@ -227,15 +226,15 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     }
 
     // Otherwise a blit inside one surface reads a copy of its source rectangle.
-    std::optional<gdi::Bitmap> copy;  // made only then, not for every blit
+    std::unique_ptr<gdi::Bitmap> copy;  // made only then: a bare pointer costs a blit nothing
     const gdi::Bitmap* from = &source->pixels_;
     int ox = src.left, oy = src.top;
     if (source == this) {
-        copy.emplace();
+        copy = std::make_unique<gdi::Bitmap>();
         copy->Create(src.Width(), src.Height(), gdi::BitmapFormat::Color);
         for (int y = 0; y < src.Height(); ++y)
             std::memcpy(copy->Row(y), pixels_.Row(src.top + y) + src.left, rowBytes * src.Width());
-        from = &*copy;
+        from = copy.get();
         ox = oy = 0;
     }
     const bool byRuns = keyed && from == &source->pixels_;
