@@ -124,8 +124,8 @@ inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
 
 #if defined(__x86_64__)
 // Pixels of s that are not the key replace those of d. With masked stores a
-// row is chosen against the key sixteen pixels at a time: no pixel of d is
-// read and no branch depends on the art's shape.
+// row is chosen against the key sixteen pixels at a time and no pixel of d is
+// read.
 __attribute__((target("avx512f"))) void SelectKeyedRows(uint32_t* d, size_t dStride, const uint32_t* s,
                                                          size_t sStride, int n, int rows, uint32_t key) {
     const __m512i mask = _mm512_set1_epi32(static_cast<int>(gdi::kPixelMask));
@@ -133,13 +133,20 @@ __attribute__((target("avx512f"))) void SelectKeyedRows(uint32_t* d, size_t dStr
     const int whole = n & ~15;
     const __mmask16 tail = static_cast<__mmask16>((1u << (n & 15)) - 1u);
     for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        // Whole opaque steps take a plain store and wholly keyed ones none:
+        // a masked store costs several plain ones.
         for (int i = 0; i < whole; i += 16) {
             const __m512i a = _mm512_loadu_si512(s + i);
-            _mm512_mask_storeu_epi32(d + i, _mm512_cmpneq_epi32_mask(_mm512_and_si512(a, mask), k), a);
+            const __mmask16 opaque = _mm512_cmpneq_epi32_mask(_mm512_and_si512(a, mask), k);
+            if (opaque == 0xFFFF)
+                _mm512_storeu_si512(d + i, a);
+            else if (opaque)
+                _mm512_mask_storeu_epi32(d + i, opaque, a);
         }
         if (tail) {
             const __m512i a = _mm512_maskz_loadu_epi32(tail, s + whole);
-            _mm512_mask_storeu_epi32(d + whole, _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(a, mask), k), a);
+            const __mmask16 opaque = _mm512_mask_cmpneq_epi32_mask(tail, _mm512_and_si512(a, mask), k);
+            if (opaque) _mm512_mask_storeu_epi32(d + whole, opaque, a);
         }
     }
 }

@@ -265,7 +265,11 @@ TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
     const int w = 53, h = 6, backWidth = 60;
     Grid rows(h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) rows[y] += (x * 7 + y * 3) % 5 < 2 ? 'm' : ".#rgbyko"[(x + y) % 8];
+        for (int x = 0; x < w; ++x) {
+            // a wholly opaque row, a wholly keyed one, then a mix
+            const bool keyed = y == 0 ? false : y == 1 ? true : (x * 7 + y * 3) % 5 < 2;
+            rows[y] += keyed ? 'm' : ".#rgbyko"[(x + y) % 8];
+        }
     auto piece = f.MakeGrid(rows);
     const ColorKey key{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
     piece->SetColorKey(kColorKeySrcBlt, &key);
