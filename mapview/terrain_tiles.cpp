@@ -1,6 +1,7 @@
 // The tile choices of the terrain layer (variants, side-set cells, ground
 // tiles and elevation bands), centring, rotation and icon cells.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "mapview/terrain_view.h"
@@ -215,12 +216,18 @@ constexpr int8_t kVariants7[63][7] = {
     {0, 1, 2, 3, 4, 5, -1},  // 63
 };
 
+// The table's inverse, by the six direction bits: found without a search
+// for every road piece drawn. 63: no piece.
+constexpr std::array<uint8_t, 64> kSideSetIndex = [] {
+    std::array<uint8_t, 64> index{};
+    index.fill(63);
+    for (int i = 62; i >= 0; --i) index[static_cast<size_t>(kSideSetTable[i])] = static_cast<uint8_t>(i);
+    return index;
+}();
+
 int SideSetIndex(HexDirectionSet set) {
-    const int m = static_cast<int>(set.Mask());
-    if (m == 0) return 63;
-    for (int i = 0; i < 63; ++i)
-        if (kSideSetTable[i] == m) return i;
-    return 63;
+    const uint32_t m = set.Mask();
+    return m < 64 ? kSideSetIndex[m] : 63;
 }
 
 }  // namespace

@@ -216,6 +216,11 @@ TEST(TerrainTiles, VariantsCellsAndBands) {
     EXPECT_EQ(view.GetSideSetCell(HexDirectionSet(9)), (Point{72, 0}));
     EXPECT_EQ(view.GetSideSetCell(HexDirectionSet(63)), (Point{36 * 2, 30 * 10}));
     EXPECT_EQ(view.GetSideSetCell(HexDirectionSet(0)), (Point{-1, -1}));
+    // Every set finds the cell of its own entry.
+    for (int i = 0; i < 63; ++i)
+        EXPECT_EQ(view.GetSideSetCell(HexDirectionSet(static_cast<uint32_t>(SideSetTableEntry(i)))),
+                  (Point{(i % 6) * 36, (i / 6) * 30}))
+            << i;
     EXPECT_EQ(VariantListEntry(19, 2, 0), 0);
     EXPECT_EQ(VariantListEntry(19, 2, 11), 17);
     EXPECT_EQ(VariantListEntry(19, 2, 12), -1);
