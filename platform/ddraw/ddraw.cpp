@@ -244,7 +244,10 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
         from = copy.get();
         ox = oy = 0;
     }
-    const bool byRuns = keyed && from == &source->pixels_;
+    // Masked stores need no runs: a surface drawn into and blitted in turn
+    // (a figure's, a fire's) is then never scanned for them.
+    const bool masked = keyed && !scaled && g_maskedStoresAllowed && HasMaskedStores();
+    const bool byRuns = keyed && !scaled && !masked && from == &source->pixels_;
     if (byRuns && !source->runsValid_) source->BuildKeyRuns();
 
     if (!scaled) {
@@ -265,7 +268,7 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
             const int sx = ox + (v.left - dest.left);
             int sy = oy + (v.top - dest.top);
             const uint32_t* in = from->Row(sy);
-            if (keyed && g_maskedStoresAllowed && HasMaskedStores()) {
+            if (masked) {
                 SelectKeyedRows(to, outStride, in + sx, inStride, n, v.Height(), key);
                 continue;
             }

@@ -213,48 +213,56 @@ TEST(Surfaces, CreationChecksItsDescription) {
 }
 
 TEST(Surfaces, KeyedBlitsFollowEveryChangeOfTheSourceAndItsKey) {
-    Fixture f;
-    auto piece = f.MakeGrid({"mrmgm", "bmmmr"});
-    auto back = f.Make(5, 2);
-    const ColorKey magenta{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
-    piece->SetColorKey(kColorKeySrcBlt, &magenta);
-    auto blit = [&](const Rect* dest = nullptr, const Rect* src = nullptr) {
-        back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::kWhite);
-        EXPECT_EQ(back->Blt(dest, piece.get(), src, kBltKeySrc), Result::Ok);
-        return G(*back);
-    };
-    EXPECT_EQ(blit(), (Grid{".r.g.", "b...r"}));
-    // a source rectangle and a clip list cut runs on both sides
-    const Rect src{1, 0, 5, 2}, dest{0, 0, 4, 2};
-    EXPECT_EQ(blit(&dest, &src), (Grid{"r.g..", "...r."}));
-    std::shared_ptr<Clipper> clipper;
-    f.dd->CreateClipper(&clipper);
-    clipper->SetClipList({{1, 0, 2, 2}, {3, 1, 4, 2}});
-    back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::kBlack);
-    back->SetClipper(clipper);
-    EXPECT_EQ(back->Blt(&dest, piece.get(), &src, kBltKeySrc), Result::Ok);
-    EXPECT_EQ(G(*back), (Grid{"#####", "###r#"}));
-    back->SetClipper(nullptr);
-    // new pixels by fill, by lock and by device context, and a new key
-    const Rect first{0, 0, 1, 1};
-    piece->Blt(&first, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 0));
-    EXPECT_EQ(blit(), (Grid{"gr.g.", "b...r"}));
-    LockedRect lr;
-    ASSERT_EQ(piece->Lock(&lr, 0), Result::Ok);
-    lr.bits[2] = platform::gdi::Rgb(0, 0, 255);
-    piece->Unlock();
-    EXPECT_EQ(blit(), (Grid{"grbg.", "b...r"}));
-    platform::gdi::DcHandle* h = nullptr;
-    ASSERT_EQ(piece->GetDC(&h), Result::Ok);
-    platform::gdi::DeviceContext dc;
-    dc.Attach(h);
-    dc.SetPixel(4, 0, platform::gdi::Rgb(255, 0, 0));
-    dc.Detach();
-    piece->ReleaseDC(h);
-    EXPECT_EQ(blit(), (Grid{"grbgr", "b...r"}));
-    const ColorKey red{platform::gdi::Rgb(255, 0, 0), platform::gdi::Rgb(255, 0, 0)};
-    piece->SetColorKey(kColorKeySrcBlt, &red);
-    EXPECT_EQ(blit(), (Grid{"g.bg.", "bmmm."}));
+    // With masked stores and by runs (which must be built again after each change).
+    struct Restore {
+        ~Restore() { AllowMaskedStoreBlits(true); }
+    } restore;
+    for (bool masked : {true, false}) {
+        SCOPED_TRACE(masked ? "masked" : "runs");
+        AllowMaskedStoreBlits(masked);
+        Fixture f;
+        auto piece = f.MakeGrid({"mrmgm", "bmmmr"});
+        auto back = f.Make(5, 2);
+        const ColorKey magenta{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
+        piece->SetColorKey(kColorKeySrcBlt, &magenta);
+        auto blit = [&](const Rect* dest = nullptr, const Rect* src = nullptr) {
+            back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::kWhite);
+            EXPECT_EQ(back->Blt(dest, piece.get(), src, kBltKeySrc), Result::Ok);
+            return G(*back);
+        };
+        EXPECT_EQ(blit(), (Grid{".r.g.", "b...r"}));
+        // a source rectangle and a clip list cut runs on both sides
+        const Rect src{1, 0, 5, 2}, dest{0, 0, 4, 2};
+        EXPECT_EQ(blit(&dest, &src), (Grid{"r.g..", "...r."}));
+        std::shared_ptr<Clipper> clipper;
+        f.dd->CreateClipper(&clipper);
+        clipper->SetClipList({{1, 0, 2, 2}, {3, 1, 4, 2}});
+        back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::kBlack);
+        back->SetClipper(clipper);
+        EXPECT_EQ(back->Blt(&dest, piece.get(), &src, kBltKeySrc), Result::Ok);
+        EXPECT_EQ(G(*back), (Grid{"#####", "###r#"}));
+        back->SetClipper(nullptr);
+        // new pixels by fill, by lock and by device context, and a new key
+        const Rect first{0, 0, 1, 1};
+        piece->Blt(&first, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 0));
+        EXPECT_EQ(blit(), (Grid{"gr.g.", "b...r"}));
+        LockedRect lr;
+        ASSERT_EQ(piece->Lock(&lr, 0), Result::Ok);
+        lr.bits[2] = platform::gdi::Rgb(0, 0, 255);
+        piece->Unlock();
+        EXPECT_EQ(blit(), (Grid{"grbg.", "b...r"}));
+        platform::gdi::DcHandle* h = nullptr;
+        ASSERT_EQ(piece->GetDC(&h), Result::Ok);
+        platform::gdi::DeviceContext dc;
+        dc.Attach(h);
+        dc.SetPixel(4, 0, platform::gdi::Rgb(255, 0, 0));
+        dc.Detach();
+        piece->ReleaseDC(h);
+        EXPECT_EQ(blit(), (Grid{"grbgr", "b...r"}));
+        const ColorKey red{platform::gdi::Rgb(255, 0, 0), platform::gdi::Rgb(255, 0, 0)};
+        piece->SetColorKey(kColorKeySrcBlt, &red);
+        EXPECT_EQ(blit(), (Grid{"g.bg.", "bmmm."}));
+    }
 }
 
 // Both ways of a keyed blit (masked stores where the processor has them, runs
