@@ -272,6 +272,45 @@ void BM_TextOut(benchmark::State& state) {
 }
 BENCHMARK(BM_TextOut);
 
+// Coordinate labels as a repaint draws them: "column,row" of a 100 x 100 map,
+// each a black shadow then white, spread over a 1920 x 1080 frame; the font
+// of 2D Zoom-Out (10) and of 2D Normal (14). Baseline: a memcpy of the
+// label's box, twice.
+void BM_TextOutCoordinates(benchmark::State& state) {
+    gdi::Bitmap target(kBackW, kBackH, gdi::BitmapFormat::Color);
+    auto dc = gdi::DeviceContext::CreateMemory();
+    dc->SelectBitmap(&target);
+    gdi::Font font;
+    font.faceName = "Times Roman";
+    font.height = static_cast<int>(state.range(0));
+    font.weight = 700;
+    dc->SelectFont(font);
+    dc->SetBkMode(gdi::BkMode::Transparent);
+    dc->SetTextAlign(gdi::kAlignCenter | gdi::kAlignBaseline);
+    std::vector<std::string> labels;
+    for (int c = 0; c < 100; ++c)
+        for (int r = 0; r < 100; ++r) labels.push_back(std::to_string(c) + "," + std::to_string(r));
+    const gdi::Size box = dc->GetTextExtent("99,99");
+    std::vector<uint32_t> a(size_t(box.cx) * box.cy + 1), b(a.size());
+    Compare(
+        state,
+        [&](int64_t i) {
+            const int c = int(i / 100 % 100), r = int(i % 100);
+            const int x = 20 + c * 26 % 1880, y = 20 + (r * 30 + c % 2 * 15) % 1040;
+            const std::string& text = labels[size_t(i % 10000)];
+            dc->SetTextColor(gdi::kBlack);
+            dc->TextOut(x + 1, y + 1, text);
+            dc->SetTextColor(gdi::kWhite);
+            dc->TextOut(x, y, text);
+        },
+        [&](int64_t) {
+            std::memcpy(b.data(), a.data(), a.size() * 4);
+            std::memcpy(a.data(), b.data(), a.size() * 4);
+        });
+    dc->SelectBitmap(nullptr);
+}
+BENCHMARK(BM_TextOutCoordinates)->Arg(10)->Arg(14);
+
 // The corner colour key of a freshly loaded 1200 x 1625 sheet (a lock, one
 // read, an unlock).
 void BM_ColorKeyFromCorner(benchmark::State& state) {

@@ -14,17 +14,17 @@ class ClipRects {
 public:
     void push_back(const Rect& r) {
         if (!heap_ && count_ < kInline) {
-            inline_[count_++] = r;
+            inline_.rects[count_++] = r;
             return;
         }
         if (!heap_) {
-            more_.assign(inline_, inline_ + count_);
+            more_.assign(inline_.rects, inline_.rects + count_);
             heap_ = true;
         }
         more_.push_back(r);
         ++count_;
     }
-    const Rect* begin() const { return heap_ ? more_.data() : inline_; }
+    const Rect* begin() const { return heap_ ? more_.data() : inline_.rects; }
     const Rect* end() const { return begin() + count_; }
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -32,7 +32,11 @@ public:
 
 private:
     static constexpr size_t kInline = 4;
-    Rect inline_[kInline];
+    // Left unset until pushed: a target is taken per drawing call.
+    union Inline {
+        Inline() {}
+        Rect rects[kInline];
+    } inline_;
     std::vector<Rect> more_;
     size_t count_ = 0;
     bool heap_ = false;

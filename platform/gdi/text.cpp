@@ -4,6 +4,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <bit>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -33,22 +36,146 @@ std::vector<std::string_view> SplitLines(std::string_view text, bool singleLine)
     return lines;
 }
 
-// A line of text in a font, rasterised once: its advance and the spans of
-// its ink relative to the top-left of its box. Map repaints draw the same
-// labels over and over; the colour is applied when the spans are filled.
-struct TextRun {
+// The bytes of a text packed into two words: exact for texts of up to 16
+// bytes (coordinate labels and most names), which then compare without
+// touching the text; longer texts also compare their stored copy.
+struct RunKey {
+    uint64_t a = 0, b = 0;
+    size_t size = 0;
+    friend bool operator==(const RunKey&, const RunKey&) = default;
+};
+constexpr size_t kExactKeyBytes = 16;
+
+RunKey KeyOf(std::string_view s) {
+    RunKey k;
+    k.size = s.size();
+    const char* p = s.data();
+    const size_t n = s.size();
+    // Overlapping loads of the first and last bytes: which bytes they hold
+    // follows from the size, so equal keys mean equal texts.
+    if (n >= 8) {
+        std::memcpy(&k.a, p, 8);
+        std::memcpy(&k.b, p + n - 8, 8);
+    } else if (n >= 4) {
+        uint32_t lo = 0, hi = 0;
+        std::memcpy(&lo, p, 4);
+        std::memcpy(&hi, p + n - 4, 4);
+        k.a = lo | uint64_t(hi) << 32;
+    } else if (n > 0) {
+        k.a = uint64_t(uint8_t(p[0])) | uint64_t(uint8_t(p[n / 2])) << 8 | uint64_t(uint8_t(p[n - 1])) << 16;
+    }
+    return k;
+}
+
+uint64_t HashOf(const RunKey& k, std::string_view s) {
+    if (k.size > kExactKeyBytes) return std::hash<std::string_view>{}(s) | 1;
+    uint64_t h = (k.a * 0x9E3779B97F4A7C15ull) ^ (k.b * 0xC2B2AE3D27D4EB4Full) ^ k.size;
+    h ^= h >> 29;
+    return (h * 0xBF58476D1CE4E5B9ull) | 1;  // 0 marks an empty slot
+}
+
+// A line of text in a font, rasterised once: its advance and its ink
+// relative to the top-left of its box. Map repaints draw the same labels over
+// and over; the colour is applied when the ink is filled.
+struct alignas(64) TextRun {
+    // What finding and filling a run read, in its first lines.
+    RunKey key;
+    // The run drawn after this one last time, valid while no generation was
+    // dropped since: a repaint draws its labels in the same order each time.
+    TextRun* next = nullptr;
+    uint32_t nextEpoch = 0;
     int width = 0;
-    bool rasterised = false;
-    std::vector<Span> ink;
     Rect inkBox;  // the box of all spans, relative like them
+    // The ink as offsets from the box's top-left for rows of one stride, in
+    // stores of four, two and one pixels: an unclipped fill is a few stores
+    // without a branch per span. Made again for a target of another stride.
+    uint32_t offsetStride = 0;
+    uint32_t quads = 0, pairs = 0, stores = 0;
+    bool rasterised = false;
+    bool nearOffsets = false;  // 16-bit, held inline
+    static constexpr size_t kInlineOffsets = 56;
+    uint16_t near[kInlineOffsets];
+    std::vector<uint32_t> far;
+    // Rarely read.
+    std::vector<Span> ink;
+    std::string longText;  // only beyond kExactKeyBytes
+
+    bool Is(const RunKey& k, std::string_view text) const {
+        return key == k && (k.size <= kExactKeyBytes || longText == text);
+    }
 };
 
-// Runs are found by the text as drawn: ASCII text needs no converted copy.
-struct RunHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+// One generation of runs: an open-addressing table, grown at half load,
+// owning its runs (a run keeps its address when it moves to a newer one).
+class RunGeneration {
+public:
+    size_t size() const { return count_; }
+
+    TextRun* Find(const RunKey& key, std::string_view text, uint64_t hash) const {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash >> shift_;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.hash == 0) return nullptr;
+            if (s.hash == hash && s.run && s.run->Is(key, text)) return s.run.get();
+        }
+    }
+
+    // Takes the run out, if held; its slot stays taken so that the probes
+    // of other runs still pass it.
+    std::unique_ptr<TextRun> Take(const RunKey& key, std::string_view text, uint64_t hash) {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash >> shift_;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.hash == 0) return nullptr;
+            if (s.hash == hash && s.run && s.run->Is(key, text)) {
+                --count_;
+                return std::move(s.run);
+            }
+        }
+    }
+
+    TextRun& Add(std::unique_ptr<TextRun> run, uint64_t hash) {
+        if (2 * (used_ + 1) > slots_.size()) Grow();
+        TextRun& added = *run;
+        Place(Slot{hash, std::move(run)});
+        ++count_;
+        ++used_;
+        return added;
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        std::unique_ptr<TextRun> run;  // null in a taken-out slot
+    };
+
+    void Place(Slot slot) {
+        const size_t mask = slots_.size() - 1;
+        size_t i = slot.hash >> shift_;
+        while (slots_[i].hash != 0) i = (i + 1) & mask;
+        slots_[i] = std::move(slot);
+    }
+
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        const size_t capacity = std::bit_ceil(std::max<size_t>(64, 4 * count_));
+        slots_ = std::vector<Slot>(capacity);
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(capacity));
+        used_ = 0;
+        for (Slot& s : old)
+            if (s.run) {
+                Place(std::move(s));
+                ++used_;
+            }
+    }
+
+    std::vector<Slot> slots_;  // a power of two
+    unsigned shift_ = 64;
+    size_t count_ = 0;  // runs held
+    size_t used_ = 0;   // slots taken, with those whose run moved on
 };
-using RunMap = std::unordered_map<std::string, TextRun, RunHash, std::equal_to<>>;
 
 // What a font gives every line: its metrics, measured once, and its runs in
 // two generations: a run not drawn since the older one was set aside is
@@ -57,10 +184,10 @@ using RunMap = std::unordered_map<std::string, TextRun, RunHash, std::equal_to<>
 struct FontInfo {
     QFont font;
     int height = 0, ascent = 0, descent = 0, averageCharWidth = 0;
-    RunMap runs, olderRuns;
+    RunGeneration runs, olderRuns;
     // The run found last: a shadowed label draws one text twice in a row.
-    std::string lastText;
     TextRun* lastRun = nullptr;
+    uint32_t epoch = 0;  // generations dropped
 };
 
 constexpr size_t kRunsPerGeneration = 16384;
@@ -97,26 +224,52 @@ FontInfo& InfoOf(const Font& font) {
     return it->second;
 }
 
-TextRun& FindRun(FontInfo& info, std::string_view utf8) {
-    auto it = info.runs.find(utf8);
-    if (it != info.runs.end()) return it->second;
-    const std::string key(utf8);
+TextRun& FindRun(FontInfo& info, const RunKey& key, std::string_view utf8) {
+    const uint64_t hash = HashOf(key, utf8);
+    if (TextRun* run = info.runs.Find(key, utf8, hash)) return *run;
     if (info.runs.size() >= kRunsPerGeneration) {
         info.lastRun = nullptr;  // it may lie in the generation dropped now
+        ++info.epoch;
         info.olderRuns = std::move(info.runs);
-        info.runs.clear();
+        info.runs = RunGeneration();
     }
-    if (auto older = info.olderRuns.extract(key)) return info.runs.insert(std::move(older)).position->second;
-    TextRun run;
-    run.width = QFontMetrics(info.font).horizontalAdvance(QString::fromStdString(key));
-    return info.runs.emplace(key, std::move(run)).first->second;
+    if (auto older = info.olderRuns.Take(key, utf8, hash)) return info.runs.Add(std::move(older), hash);
+    auto run = std::make_unique<TextRun>();
+    run->key = key;
+    if (key.size > kExactKeyBytes) run->longText.assign(utf8);
+    run->width = QFontMetrics(info.font).horizontalAdvance(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    return info.runs.Add(std::move(run), hash);
+}
+
+// The next run's first lines, while this one is drawn.
+void FetchAhead(const FontInfo& info, const TextRun& run) {
+    if (!run.next || run.nextEpoch != info.epoch) return;
+    const char* p = reinterpret_cast<const char*>(run.next);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+    __builtin_prefetch(p + 128);
 }
 
 TextRun& RunOf(FontInfo& info, std::string_view utf8) {
-    if (info.lastRun && info.lastText == utf8) return *info.lastRun;
-    TextRun& run = FindRun(info, utf8);
-    info.lastText.assign(utf8);
+    const RunKey key = KeyOf(utf8);
+    TextRun* last = info.lastRun;
+    if (last) {
+        if (last->Is(key, utf8)) return *last;
+        if (last->next && last->nextEpoch == info.epoch && last->next->Is(key, utf8)) {
+            TextRun& run = *last->next;
+            info.lastRun = &run;
+            FetchAhead(info, run);
+            return run;
+        }
+    }
+    TextRun& run = FindRun(info, key, utf8);
+    if (info.lastRun) {  // null when the search dropped a generation
+        info.lastRun->next = &run;
+        info.lastRun->nextEpoch = info.epoch;
+    }
     info.lastRun = &run;
+    FetchAhead(info, run);
     return run;
 }
 
@@ -159,19 +312,64 @@ void Rasterise(TextRun& run, const FontInfo& info, std::string_view utf8) {
     }
 }
 
+// Each span cut into stores of four, two and one pixels (fewer stores
+// waiting on the target's memory), each kind listed apart.
+void MakeOffsets(TextRun& run, size_t stride) {
+    std::vector<uint32_t> kinds[3];
+    for (const Span& s : run.ink) {
+        const size_t row = static_cast<size_t>(s.y - run.inkBox.top) * stride;
+        int x = s.x0;
+        for (; x + 4 <= s.x1; x += 4) kinds[0].push_back(static_cast<uint32_t>(row + (x - run.inkBox.left)));
+        for (; x + 2 <= s.x1; x += 2) kinds[1].push_back(static_cast<uint32_t>(row + (x - run.inkBox.left)));
+        for (; x < s.x1; ++x) kinds[2].push_back(static_cast<uint32_t>(row + (x - run.inkBox.left)));
+    }
+    run.quads = static_cast<uint32_t>(kinds[0].size());
+    run.pairs = static_cast<uint32_t>(kinds[1].size());
+    std::vector<uint32_t> all = std::move(kinds[0]);
+    all.insert(all.end(), kinds[1].begin(), kinds[1].end());
+    all.insert(all.end(), kinds[2].begin(), kinds[2].end());
+    run.stores = static_cast<uint32_t>(all.size());
+    const size_t last = static_cast<size_t>(run.inkBox.Height() - 1) * stride + static_cast<size_t>(run.inkBox.Width());
+    run.nearOffsets = all.size() <= TextRun::kInlineOffsets && last <= 0xFFFF;
+    if (run.nearOffsets) {
+        std::copy(all.begin(), all.end(), run.near);
+        run.far = {};
+    } else {
+        run.far = std::move(all);
+    }
+    run.offsetStride = static_cast<uint32_t>(stride);
+}
+
+template <typename Offset>
+void FillOffsets(uint32_t* origin, const Offset* o, const TextRun& run, uint32_t ink) {
+    const uint32_t four[4] = {ink, ink, ink, ink};
+    const Offset* const quadsEnd = o + run.quads;
+    const Offset* const pairsEnd = quadsEnd + run.pairs;
+    const Offset* const end = o + run.stores;
+    for (; o < quadsEnd; ++o) std::memcpy(origin + *o, four, 16);
+    for (; o < pairsEnd; ++o) std::memcpy(origin + *o, four, 8);
+    for (; o < end; ++o) origin[*o] = ink;
+}
+
 // The run's ink at (left, top); a run wholly inside one clip rectangle (the
 // common case of map labels) is filled without clipping each span.
-void FillRun(const detail::RasterTarget& target, const TextRun& run, int left, int top, uint32_t ink) {
+void FillRun(const detail::RasterTarget& target, TextRun& run, int left, int top, uint32_t ink) {
+    if (run.inkBox.IsEmpty()) return;  // no ink
     const Rect box = run.inkBox.Offset(left, top);
     if (target.clip.size() == 1 && target.clip[0].Intersect(box) == box) {
-        // Spans of glyphs are a few pixels long: stored in steps of four
-        // without the set-up of a general fill.
-        for (const Span& s : run.ink) {
-            uint32_t* p = target.Row(top + s.y) + left + s.x0;
-            int n = s.x1 - s.x0;
-            for (; n >= 4; n -= 4, p += 4) p[0] = p[1] = p[2] = p[3] = ink;
-            for (; n > 0; --n) *p++ = ink;
+        if (run.offsetStride != target.stride) MakeOffsets(run, target.stride);
+        uint32_t* origin = target.Row(box.top) + box.left;
+        // The rows' memory asked for at once: stores that miss would
+        // otherwise wait for it one after another.
+        for (int y = box.top; y < box.bottom; ++y) {
+            const uint32_t* row = target.Row(y);
+            __builtin_prefetch(row + box.left, 1);
+            __builtin_prefetch(row + box.right - 1, 1);
         }
+        if (run.nearOffsets)
+            FillOffsets(origin, run.near, run, ink);
+        else
+            FillOffsets(origin, run.far.data(), run, ink);
         return;
     }
     for (const Span& s : run.ink) target.FillSpan(top + s.y, left + s.x0, left + s.x1, ink);

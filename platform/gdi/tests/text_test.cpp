@@ -129,3 +129,73 @@ TEST(Text, FacesMapToFreeFontsWithoutAntiAliasing) {
     EXPECT_EQ(ResolveFont(Serif(-14)).pixelSize(), 14);
     EXPECT_EQ(ResolveFont(Serif(14)).weight(), QFont::Bold);
 }
+
+namespace {
+
+// The ink pixels of a bitmap, relative to (dx, dy).
+std::set<std::pair<int, int>> InkAt(const Bitmap& b, int dx, int dy) {
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            if (b.GetPixel(x, y) == kInk) ink.insert({x - dx, y - dy});
+    return ink;
+}
+
+// Draws text with its box's top-left at (x, y) into a new white bitmap.
+std::set<std::pair<int, int>> Drawn(const std::string& text, int width, int height, int x, int y,
+                                    const Region* clip = nullptr) {
+    Bitmap b = SolidBitmap(width, height, kWhite);
+    SelectedDc dc(b);
+    Font f = Serif(11);
+    f.weight = 400;  // a font no other test draws with: its runs start uncached
+    dc.SelectFont(f);
+    dc.SetTextColor(kInk);
+    dc.SetBkMode(BkMode::Transparent);
+    if (clip) dc.SelectClipRegion(clip);
+    dc.TextOut(x, y, text);
+    return InkAt(b, x, y);
+}
+
+}  // namespace
+
+// A run is rasterised once and then filled from its cache: wherever it is
+// drawn, on bitmaps of any row length, clipped or not, and after the cache has
+// moved it to a newer generation or dropped it, its pixels stay the first
+// rasterisation's.
+TEST(Text, CachedRunsDrawTheSameEverywhere) {
+    for (const std::string text : {"12,34", "Bois de la Ville-Haute"}) {
+        // First drawn through a clip of several rectangles: span by span.
+        const Region holed = Region::FromRect({0, 0, 200, 40}).Subtracted(Region::FromRect({199, 39, 200, 40}));
+        const auto reference = Drawn(text, 200, 40, 3, 4, &holed);
+        ASSERT_GT(reference.size(), 10u) << text;
+        auto cut = [&](int dx, int dy, const Rect& visible) {
+            std::set<std::pair<int, int>> kept;
+            for (auto [x, y] : reference)
+                if (visible.Contains({x + dx, y + dy})) kept.insert({x, y});
+            return kept;
+        };
+        EXPECT_EQ(Drawn(text, 200, 40, 3, 4), reference) << text;
+        EXPECT_EQ(Drawn(text, 200, 40, 17, 9), reference) << text;
+        EXPECT_EQ(Drawn(text, 333, 50, 40, 20), reference) << text;  // another row length
+        EXPECT_EQ(Drawn(text, 200, 40, 17, 9), reference) << text;   // and back
+        EXPECT_EQ(Drawn(text, 200, 40, -5, -3), cut(-5, -3, {0, 0, 200, 40})) << text;
+        EXPECT_EQ(Drawn(text, 40, 12, 30, 5), cut(30, 5, {0, 0, 40, 12})) << text;
+        const Region window = Region::FromRect({0, 0, 12, 9});
+        EXPECT_EQ(Drawn(text, 200, 40, 3, 4, &window), cut(3, 4, {0, 0, 12, 9})) << text;
+    }
+    // Other texts measured in the same font fill the cache's generations:
+    // first the runs above move to the older one, then they are dropped.
+    // Drawing in a fixed order in between links each run to the next one.
+    Bitmap b = SolidBitmap(10, 10, kWhite);
+    SelectedDc dc(b);
+    Font f = Serif(11);
+    f.weight = 400;
+    dc.SelectFont(f);
+    const auto first = Drawn("12,34", 200, 40, 3, 4), second = Drawn("Bois de la Ville-Haute", 200, 40, 3, 4);
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < 20000; ++k) dc.GetTextExtent("t" + std::to_string(round * 20000 + k));
+        EXPECT_EQ(Drawn("12,34", 200, 40, 3, 4), first) << round;
+        EXPECT_EQ(Drawn("Bois de la Ville-Haute", 333, 50, 3, 4), second) << round;
+        EXPECT_EQ(Drawn("12,34", 200, 40, 3, 4), first) << round;
+    }
+}
