@@ -2,9 +2,11 @@
 // walls, hex-side features and a unit on every tenth hex in the 3D modes, one
 // tick of the fire timer with 25 fires, and one hit test, each beside a memcpy
 // of the same frame measured in the same run. Counters: blits per repaint and
-// the time over the frame copy's.
+// the time over the frame copy's (x_memcpy: a copy after each call;
+// x_hot_memcpy: copies repeated alone), medians of single calls.
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "gamedata/scenario.h"
 #include "mapview/map_view.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-using mapview_bench::FrameMemcpySeconds;
+using mapview_bench::MeasureAgainstFrameCopy;
 using mapview_bench::kClientH;
 using mapview_bench::kClientW;
 constexpr int kMapSide = 100;
@@ -103,16 +105,15 @@ struct Scene {
 };
 
 
+// The timed calls, apart so that a profiler can take them alone.
+[[gnu::noinline]] void RepaintOnce(CMapView& view) { view.FullRepaint(); }
+[[gnu::noinline]] void FireTickOnce(CMapView& view) { view.OnTimer(kFireTimer); }
+
 template <class F>
-void Measure(benchmark::State& state, Scene& scene, F&& f) {
-    const double memcpySeconds = FrameMemcpySeconds();
+void Measure(benchmark::State& state, Scene& scene, F&& f, int perCall = 1) {
     scene.counter.blits = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) f();
-    const double each =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / double(state.iterations());
-    state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
-    state.counters["x_memcpy"] = each / memcpySeconds;
+    MeasureAgainstFrameCopy(state, f, perCall);
+    state.counters["blits"] = double(scene.counter.blits) / double(state.iterations() * perCall);
     state.counters["refused"] = scene.view->RefusedBlits();
 }
 
@@ -120,7 +121,7 @@ void BM_FullRepaint3D(benchmark::State& state) {
     Scene scene;
     scene.view->SetViewMode(static_cast<int>(state.range(0)));
     scene.view->ScrollTo(30, 30);
-    Measure(state, scene, [&] { scene.view->FullRepaint(); });
+    Measure(state, scene, [&] { RepaintOnce(*scene.view); });
 }
 BENCHMARK(BM_FullRepaint3D)->ArgName("mode")->Arg(0)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
 
@@ -133,20 +134,46 @@ void BM_FireTick(benchmark::State& state) {
     scene.view->ScrollTo(10, 10);
     scene.view->RebuildFireAnimations();
     state.counters["fires"] = double(scene.view->Fires().size());
-    Measure(state, scene, [&] { scene.view->OnTimer(kFireTimer); });
+    Measure(state, scene, [&] { FireTickOnce(*scene.view); });
 }
 BENCHMARK(BM_FireTick)->ArgName("mode")->Arg(0)->Arg(4)->Unit(benchmark::kMicrosecond);
 
-// A hit test on a figure, against the same frame copy (and so a repaint).
+// A hit test on a figure, in batches (one alone is far below the clock's
+// grain), against the frame copy and against a repaint of the same view
+// (x_repaint).
 void BM_HitTest(benchmark::State& state) {
     Scene scene;
     scene.view->SetViewMode(kView3DNormal);
+    std::vector<double> repaints;
+    for (int k = 0; k < 15; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        RepaintOnce(*scene.view);
+        repaints.push_back(mapview_bench::SecondsSince(start));
+    }
+    // A client point on the figure of the unit at (3, 10).
+    platform::gdi::Point places[kPlaceSlots];
+    scene.view->GetPlacePoints(places, 3, 10);
     HexPos hex;
     int stack = -1;
-    Measure(state, scene, [&] {
-        scene.view->HitTest(300, 300, hex, stack);
-        benchmark::DoNotOptimize(stack);
-    });
+    platform::gdi::Point at{};
+    for (const platform::gdi::Point& p : places) {
+        at = {p.x - scene.view->GetScrollOffsetX(), p.y - scene.view->GetScrollOffsetY()};
+        scene.view->HitTest(at.x, at.y, hex, stack);
+        if (stack >= 0) break;
+    }
+    if (stack < 0) state.SkipWithError("no figure under the place points");
+    constexpr int kBatch = 1000;
+    const double each = MeasureAgainstFrameCopy(
+        state,
+        [&] {
+            for (int k = 0; k < kBatch; ++k) {
+                scene.view->HitTest(at.x, at.y, hex, stack);
+                benchmark::DoNotOptimize(stack);
+            }
+        },
+        kBatch);
+    state.counters["x_repaint"] = each / mapview_bench::Median(repaints);
+    state.counters["hit"] = stack;
 }
 BENCHMARK(BM_HitTest)->Unit(benchmark::kMicrosecond);
 
