@@ -24,26 +24,26 @@ constexpr Point kFeatureAnchors[26] = {
 // ---- side faces ------------------------------------------------------------------------
 
 void CTerrainView::DrawSideFaces(int column, int row, int layer) {
+    // A layer's faces stand only on its back sides.
+    if (layer != -1 && !Sides3D(column, row, layer).Contains(static_cast<uint32_t>(kN | kNW | kNE))) return;
     for (int d : {kN, kNW, kNE}) DrawSideFace(column, row, layer, HexDirection(d));
     for (int d : {kNW, kNE}) DrawLowerSideFace(column, row, layer, HexDirection(d));
 }
 
 void CTerrainView::DrawSideFace(int column, int row, int layer, HexDirection direction) {
     const int d = direction.Value();
-    auto holds = [&](int l) { return DisplaySides(column, row, l).Contains(static_cast<uint32_t>(d)); };
+    auto holds = [&](int l) { return Sides3D(column, row, l).Contains(static_cast<uint32_t>(d)); };
     if (layer != -1 && !holds(layer)) return;
     HexPos n;
-    if (!DisplayNeighbour(column, row, d, n)) return;
-    const int e = DisplayElevation(column, row), step = DisplayElevation(n.column, n.row) - e;
+    if (!Neighbour3D(column, row, d, n)) return;
+    const int e = Level3D(column, row), step = Level3D(n.column, n.row) - e;
     if (step <= 0) return;
     int x = 0, y = 0;
     if (holds(kSideRail)) y = 1800;
     else if (holds(kSideRoad)) y = 600;
     else if (holds(kSideUnpaved)) y = 900;
     else if (holds(kSidePath)) x = 630, y = 900;
-    const HexPos self = RotateHex(column, row), other = RotateHex(n);
-    if (GetMap()->GetStoredTerrain(self.column, self.row) == kTerrainBeach &&
-        GetMap()->GetStoredTerrain(other.column, other.row) == kTerrainBeach)
+    if (StoredTerrain3D(column, row) == kTerrainBeach && StoredTerrain3D(n.column, n.row) == kTerrainBeach)
         x = 0, y = 1500;
     if (layer == kSideCliff) x = 630, y = 300;
     else if (layer == kSideEmbankment) x = 0, y = 300;
@@ -54,7 +54,7 @@ void CTerrainView::DrawSideFace(int column, int row, int layer, HexDirection dir
     int px = GetHexCentreX(column, row), py = GetHexCentreY(column, row) - GetHalfRowHeight() + GetArtScale(12) - lift;
     if (d != kN) {
         HexPos up;
-        const bool upHigher = DisplayNeighbour(column, row, kN, up) && DisplayElevation(up.column, up.row) > e;
+        const bool upHigher = Neighbour3D(column, row, kN, up) && Level3D(up.column, up.row) > e;
         if (d == kNE) px += GetArtScale(75), x += upHigher ? 378 : 126;
         else px -= GetArtScale(75), x += upHigher ? 504 : 252;
     } else {
@@ -65,14 +65,13 @@ void CTerrainView::DrawSideFace(int column, int row, int layer, HexDirection dir
 
 void CTerrainView::DrawLowerSideFace(int column, int row, int layer, HexDirection direction) {
     const int d = direction.Value();
-    if (layer != -1 && !DisplaySides(column, row, layer).Contains(static_cast<uint32_t>(d))) return;
-    const HexPos self = RotateHex(column, row);
-    if (GetMap()->GetStoredTerrain(self.column, self.row) == kTerrainBeach) return;
+    if (layer != -1 && !Sides3D(column, row, layer).Contains(static_cast<uint32_t>(d))) return;
+    if (StoredTerrain3D(column, row) == kTerrainBeach) return;
     HexPos n;
-    const int e = DisplayElevation(column, row);
-    if (!DisplayNeighbour(column, row, d, n) || DisplayElevation(n.column, n.row) >= e) return;
+    const int e = Level3D(column, row);
+    if (!Neighbour3D(column, row, d, n) || Level3D(n.column, n.row) >= e) return;
     HexPos up;
-    const bool upLower = DisplayNeighbour(column, row, kN, up) && DisplayElevation(up.column, up.row) < e;
+    const bool upLower = Neighbour3D(column, row, kN, up) && Level3D(up.column, up.row) < e;
     int x = upLower ? 630 : 882, y = 0;
     if (layer == kSideCliff) y = 1200;
     else if (layer == kSideEmbankment) y = 1200, x = upLower ? 0 : 252;
@@ -91,10 +90,10 @@ void CTerrainView::DrawLowerSideFace(int column, int row, int layer, HexDirectio
 // ---- walls and hedges -------------------------------------------------------------------
 
 void CTerrainView::DrawWalls3D(int column, int row, int layer, int rowIndex) {
-    const HexDirectionSet set = DisplaySides(column, row, layer);
+    const HexDirectionSet set = Sides3D(column, row, layer);
     if (set.IsEmpty()) return;
     const int w2 = GetHalfColumnWidth(), h2 = GetHalfRowHeight(), s32 = GetArtScale(32);
-    const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row), e = DisplayElevation(column, row);
+    const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row), e = Level3D(column, row);
     const struct {
         int dir, sx;
         bool back;
@@ -105,10 +104,10 @@ void CTerrainView::DrawWalls3D(int column, int row, int layer, int rowIndex) {
         if (!set.Contains(static_cast<uint32_t>(side.dir))) continue;
         const int r = layer == kSideHighWall && IsHexsideDamaged(column, row, HexDirection(side.dir)) ? 8 : rowIndex;
         HexPos n;
-        const bool hasNeighbour = DisplayNeighbour(column, row, side.dir, n);
+        const bool hasNeighbour = Neighbour3D(column, row, side.dir, n);
         int x = 0, y = 0;
         if (side.back) {
-            if (hasNeighbour && DisplayElevation(n.column, n.row) > e) {
+            if (hasNeighbour && Level3D(n.column, n.row) > e) {
                 // On the higher neighbour's front side, at its height.
                 const int nx = GetHexCentreX(n.column, n.row), ny = GetHexCentreY(n.column, n.row);
                 if (side.dir == kN) x = nx, y = ny + h2;
@@ -136,13 +135,13 @@ bool CTerrainView::HasHexsideFeature(int column, int row, HexDirection direction
 }
 
 bool CTerrainView::DrawsHexside(int column, int row, HexDirection direction) const {
-    const int d = direction.Value(), e = DisplayElevation(column, row);
+    const int d = direction.Value(), e = Level3D(column, row);
     HexPos n;
-    const bool has = DisplayNeighbour(column, row, d, n);
-    if (d == kNW || d == kN || d == kNE) return !has || DisplayElevation(n.column, n.row) >= e;
-    if (has && DisplayElevation(n.column, n.row) <= e) return false;
+    const bool has = Neighbour3D(column, row, d, n);
+    if (d == kNW || d == kN || d == kNE) return !has || Level3D(n.column, n.row) >= e;
+    if (has && Level3D(n.column, n.row) <= e) return false;
     HexPos s;
-    return !DisplayNeighbour(column, row, kS, s) || DisplayElevation(s.column, s.row) <= e;
+    return !Neighbour3D(column, row, kS, s) || Level3D(s.column, s.row) <= e;
 }
 
 void CTerrainView::DrawFeaturePiece(ArtGroup group, int column, int row, int piece) {
@@ -161,17 +160,14 @@ int CTerrainView::GetTopCornerPiece(int column, int row, int layerA, int layerB,
     const int joined[3] = {mirrored ? 3 : 16, mirrored ? 6 : 19, mirrored ? 10 : 23};
     const int sidePiece[3] = {mirrored ? 4 : 17, mirrored ? 1 : 14, mirrored ? 9 : 22};
     const int upPiece[3] = {mirrored ? 5 : 18, mirrored ? 0 : 13, mirrored ? 8 : 21};
-    auto feature = [&](HexPos display, int dir) {
-        const HexPos m = RotateHex(display);
-        return HasHexsideFeature(m.column, m.row, RotateDirection(HexDirection(dir)), layerA, layerB);
-    };
-    auto holdsA = [&](int dir) { return DisplaySides(column, row, layerA).Contains(static_cast<uint32_t>(dir)); };
-    auto isWater = [&](HexPos h) { return DisplayTerrain(h.column, h.row) == kTerrainWater; };
+    auto feature = [&](HexPos display, int dir) { return HasFeature3D(display, dir, layerA, layerB); };
+    auto holdsA = [&](int dir) { return Sides3D(column, row, layerA).Contains(static_cast<uint32_t>(dir)); };
+    auto isWater = [&](HexPos h) { return Terrain3D(h.column, h.row) == kTerrainWater; };
     const HexPos self{column, row};
-    const int e = DisplayElevation(column, row);
+    const int e = Level3D(column, row);
     HexPos sn, up;
-    const bool hasSide = DisplayNeighbour(column, row, side, sn), hasUp = DisplayNeighbour(column, row, kN, up);
-    const int se = hasSide ? DisplayElevation(sn.column, sn.row) : 0, ue = hasUp ? DisplayElevation(up.column, up.row) : 0;
+    const bool hasSide = Neighbour3D(column, row, side, sn), hasUp = Neighbour3D(column, row, kN, up);
+    const int se = hasSide ? Level3D(sn.column, sn.row) : 0, ue = hasUp ? Level3D(up.column, up.row) : 0;
     const bool f = hasSide && feature(sn, across);
     const bool upDrawn = DrawsHexside(column, row, HexDirection(kN));
     if (holdsA(side) && DrawsHexside(column, row, HexDirection(side))) {
@@ -204,16 +200,14 @@ int CTerrainView::GetTopCornerPiece(int column, int row, int layerA, int layerB,
 }
 
 void CTerrainView::DrawHexsideFeatures(int column, int row, int layerA, int layerB, ArtGroup group) {
-    const HexDirectionSet own = DisplaySides(column, row, layerA);
+    const HexDirectionSet own = Sides3D(column, row, layerA);
     if (own.IsEmpty()) return;
     // A neighbour lets a feature end there when it exists, is not water and
     // has the feature on neither side that meets the corner.
     auto free = [&](int dir, int a, int b) {
         HexPos n;
-        if (!DisplayNeighbour(column, row, dir, n) || DisplayTerrain(n.column, n.row) == kTerrainWater) return false;
-        const HexPos m = RotateHex(n);
-        return !HasHexsideFeature(m.column, m.row, RotateDirection(HexDirection(a)), layerA, layerB) &&
-               !HasHexsideFeature(m.column, m.row, RotateDirection(HexDirection(b)), layerA, layerB);
+        if (!Neighbour3D(column, row, dir, n) || Terrain3D(n.column, n.row) == kTerrainWater) return false;
+        return !HasFeature3D(n, a, layerA, layerB) && !HasFeature3D(n, b, layerA, layerB);
     };
     auto drawn = [&](int dir) {
         return own.Contains(static_cast<uint32_t>(dir)) && DrawsHexside(column, row, HexDirection(dir));

@@ -39,7 +39,7 @@ constexpr EdgeCorner3D kCorners3D[6] = {
 }  // namespace
 
 void CTerrainView::DrawHex3D(int column, int row) {
-    const int t = DisplayTerrain(column, row);
+    const int t = Terrain3D(column, row);
     if (IsWater(t)) DrawWater3D(column, row, t == kTerrainShallowWater);
     else DrawGround3D(column, row);
     if (HasFlatOverlay(t)) DrawOverlay3D(column, row);
@@ -72,13 +72,13 @@ void CTerrainView::DrawHexSides3D(int column, int row) {
 }
 
 void CTerrainView::DrawConnections(int column, int row) {
-    const int t = DisplayTerrain(column, row);
+    const int t = Terrain3D(column, row);
     const HexPos m = RotateHex(column, row);
     if (t == kTerrainCity || t == kTerrainSuburb || t == kTerrainIndustrial || GetMap()->HasBridge(m.column, m.row))
         return;
-    const HexDirectionSet road = DisplaySides(column, row, kSideRoad);
-    const HexDirectionSet unpaved = DisplaySides(column, row, kSideUnpaved);
-    const HexDirectionSet path = DisplaySides(column, row, kSidePath);
+    const HexDirectionSet road = Sides3D(column, row, kSideRoad);
+    const HexDirectionSet unpaved = Sides3D(column, row, kSideUnpaved);
+    const HexDirectionSet path = Sides3D(column, row, kSidePath);
     auto joined = [](HexDirectionSet own, HexDirectionSet lower) {
         return own.IsEmpty() ? own : HexDirectionSet(own.Mask() | lower.Mask());
     };
@@ -90,7 +90,7 @@ void CTerrainView::DrawConnections(int column, int row) {
     draw(ArtGroup::Paths3D, joined(path, unpaved));
     draw(ArtGroup::Unpaved3D, joined(unpaved, road));
     draw(ArtGroup::Roads3D, road);
-    draw(ArtGroup::Railroad3D, DisplaySides(column, row, kSideRail));
+    draw(ArtGroup::Railroad3D, Sides3D(column, row, kSideRail));
 }
 
 void CTerrainView::DrawEdgePieces3D(ArtGroup group, int column, int row, const bool* sides, bool clipLeft,
@@ -121,8 +121,8 @@ void CTerrainView::DrawWater3D(int column, int row, bool shallow) {
     bool sides[6];
     auto neighbourTerrain = [&](int column, int row, int dir, int& t) {
         HexPos n;
-        if (!DisplayNeighbour(column, row, dir, n)) return false;
-        t = DisplayTerrain(n.column, n.row);
+        if (!Neighbour3D(column, row, dir, n)) return false;
+        t = Terrain3D(n.column, n.row);
         return true;
     };
     auto flagSides = [&](auto&& kind) {
@@ -140,8 +140,8 @@ void CTerrainView::DrawWater3D(int column, int row, bool shallow) {
         auto cornerClip = [&](EdgeFlag side, int dir, int across) {
             if (!sides[eN] || sides[side]) return false;
             HexPos n;
-            if (!DisplayNeighbour(column, row, dir, n)) return false;
-            if (DisplayTerrain(n.column, n.row) != self) return true;
+            if (!Neighbour3D(column, row, dir, n)) return false;
+            if (Terrain3D(n.column, n.row) != self) return true;
             int t = 0;
             return !(neighbourTerrain(n.column, n.row, across, t) && t == border);
         };
@@ -156,37 +156,37 @@ void CTerrainView::DrawGround3D(int column, int row) {
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
     const Point tile = GetGroundTile3D(column, row);
     BlitArtPiece(ArtGroup::Ground3D, cx, cy + GetZoomOffset(), 200, 124, tile.x, tile.y);
-    const int t = DisplayTerrain(column, row);
-    const int e = DisplayElevation(column, row);
+    const int t = Terrain3D(column, row);
+    const int e = Level3D(column, row);
     bool sides[6];
     auto flagSides = [&](auto&& test) {
         for (int k = 0; k < 6; ++k) {
             HexPos n;
-            sides[k] = DisplayNeighbour(column, row, kEdgeSides[k], n) && test(n);
+            sides[k] = Neighbour3D(column, row, kEdgeSides[k], n) && test(n);
         }
     };
     if (t != kTerrainBeach && GetConditions().ground != kGroundSnow) {
         flagSides([&](HexPos n) {
-            return DisplayTerrain(n.column, n.row) == kTerrainBeach && DisplayElevation(n.column, n.row) == e;
+            return Terrain3D(n.column, n.row) == kTerrainBeach && Level3D(n.column, n.row) == e;
         });
         DrawEdgePieces3D(ArtGroup::GrassEdges3D, column, row, sides, false, false);
         // The grass edges can cover the rivers of the back neighbours.
         HexPos n;
-        if (DisplayNeighbour(column, row, kN, n) && DisplayTerrain(n.column, n.row) == kTerrainBeach) {
+        if (Neighbour3D(column, row, kN, n) && Terrain3D(n.column, n.row) == kTerrainBeach) {
             const ArtGroup rivers = GetConditions().water == kWaterFrozen ? ArtGroup::Gullies : ArtGroup::Rivers;
             for (int dir : {kNW, kNE})
-                if (DisplayNeighbour(column, row, dir, n))
+                if (Neighbour3D(column, row, dir, n))
                     DrawHexsideFeatures(n.column, n.row, kSideRiver, kSideStream, rivers);
         }
     }
     if (t == kTerrainWadi) {
-        flagSides([&](HexPos n) { return DisplayTerrain(n.column, n.row) != kTerrainWadi; });
+        flagSides([&](HexPos n) { return Terrain3D(n.column, n.row) != kTerrainWadi; });
         DrawEdgePieces3D(ArtGroup::WadiEdges, column, row, sides, false, false);
     }
 }
 
 void CTerrainView::DrawOverlay3D(int column, int row) {
-    const int t = DisplayTerrain(column, row);
+    const int t = Terrain3D(column, row);
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row) - GetZoomOffset();
     const int k = GetHexOverlayIndex(column, row);
     const bool roadAware = t == kTerrainForest || t == kTerrainVillage || t == kTerrainOrchard || t == kTerrainSwamp ||
@@ -243,9 +243,10 @@ void CTerrainView::DrawOverlay3D(int column, int row) {
 }
 
 void CTerrainView::DrawCrossingSides3D(int column, int row, int layer, int rowIndex) {
-    const HexDirectionSet set = DisplaySides(column, row, layer);
+    const HexDirectionSet set = Sides3D(column, row, layer);
+    if (set.IsEmpty()) return;
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
-    const int e = DisplayElevation(column, row);
+    const int e = Level3D(column, row);
     const struct {
         int dir, sx, dx, dy;
     } sides[3] = {{kN, 0, 0, -24}, {kNE, 64, 62, -12}, {kNW, 128, -62, -12}};
@@ -253,14 +254,14 @@ void CTerrainView::DrawCrossingSides3D(int column, int row, int layer, int rowIn
         if (!set.Contains(static_cast<uint32_t>(side.dir))) continue;
         HexPos n;
         // A lower neighbour's face hides the crossing.
-        if (DisplayNeighbour(column, row, side.dir, n) && DisplayElevation(n.column, n.row) < e) continue;
+        if (Neighbour3D(column, row, side.dir, n) && Level3D(n.column, n.row) < e) continue;
         const int r = rowIndex + (IsHexsideDamaged(column, row, HexDirection(side.dir)) ? 1 : 0);
         BlitArtPiece(ArtGroup::Fords, cx + GetArtScale(side.dx), cy + GetArtScale(side.dy), 64, 48, side.sx, 48 * r);
     }
 }
 
 void CTerrainView::DrawBridge3D(int column, int row) {
-    if (!IsWater(DisplayTerrain(column, row))) return;
+    if (!IsWater(Terrain3D(column, row))) return;
     const HexPos m = RotateHex(column, row);
     const int axes[3] = {kN, kNE, kSE};
     for (int a = 0; a < 3; ++a) {
@@ -296,13 +297,12 @@ void CTerrainView::DrawPillbox3D(int column, int row) {
 void CTerrainView::DrawCaves3D(int column, int row) { TerrainPiece(*this, column, row, 200 * ((column + row) % 6), 1500); }
 
 void CTerrainView::DrawImprovedPosition3D(int column, int row) {
-    const int b = IsBuiltUp(DisplayTerrain(column, row)) ? 2 : 0;
+    const int b = IsBuiltUp(Terrain3D(column, row)) ? 2 : 0;
     TerrainPiece(*this, column, row, 200 * (Parity(column, row) + b), 1250);
 }
 
 void CTerrainView::DrawBeachMines3D(int column, int row) {
-    const HexPos m = RotateHex(column, row);
-    const bool shallow = GetMap()->GetStoredTerrain(m.column, m.row) == kTerrainShallowWater;
+    const bool shallow = StoredTerrain3D(column, row) == kTerrainShallowWater;
     TerrainPiece(*this, column, row, shallow ? 1000 : 800, 1250);
 }
 
@@ -313,7 +313,7 @@ void CTerrainView::DrawBlocked3D(int column, int row) {
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
     const int w2 = GetHalfColumnWidth(), h2 = GetHalfRowHeight(), s8 = GetArtScale(8), s32 = GetArtScale(32);
     auto piece = [&](int sx, int sy, int x, int y) { BlitArtPiece(ArtGroup::Blocked, x, y, 108, 64, sx, sy); };
-    if (!IsBuiltUp(DisplayTerrain(column, row))) {
+    if (!IsBuiltUp(Terrain3D(column, row))) {
         piece(0, 64 * p, cx - w2 + s8, cy - s32);
         piece(108, 64 * q, cx, cy - h2);
         piece(216, 64 * p, cx + w2 - s8, cy - s32);

@@ -311,11 +311,52 @@ void CTerrainView::FillOffMap(const Rect& rect) {
     fill(std::max(rect.left, box.right), rect.top, rect.right, rect.bottom);
 }
 
+void CTerrainView::FillPassBlock(int firstColumn, int firstRow, int columns, int rows) {
+    // Rules look up to two hexes past the one drawn.
+    constexpr int kMargin = 2;
+    const CHexMap& map = *GetMap();
+    pass_.firstColumn = std::max(0, firstColumn - kMargin);
+    pass_.firstRow = std::max(0, firstRow - kMargin);
+    pass_.columns = std::max(0, std::min(map.GetColumns(), firstColumn + columns + kMargin) - pass_.firstColumn);
+    pass_.rows = std::max(0, std::min(map.GetRows(), firstRow + rows + kMargin) - pass_.firstRow);
+    pass_.hexes.resize(static_cast<size_t>(pass_.columns) * static_cast<size_t>(pass_.rows));
+    // Turned half round, a map of an even number of columns (or of one) is
+    // the same grid: display neighbours follow the plain offsets by column
+    // parity, and a neighbour exists when it lies on the map.
+    const bool plainGrid = !IsRotated() || map.GetColumns() % 2 == 0 || map.GetColumns() == 1;
+    HexPos offsets[2][6];
+    for (int parity = 0; parity < 2; ++parity)
+        for (int k = 0; k < 6; ++k) {
+            HexNeighbour(HexDirection(1 << k), 2 + parity, 2, offsets[parity][k], 5, 5);
+            offsets[parity][k].column -= 2 + parity;
+            offsets[parity][k].row -= 2;
+        }
+    PassHex* h = pass_.hexes.data();
+    for (int c = pass_.firstColumn; c < pass_.firstColumn + pass_.columns; ++c)
+        for (int r = pass_.firstRow; r < pass_.firstRow + pass_.rows; ++r, ++h) {
+            const HexPos m = RotateHex(c, r);
+            h->cell = map.GetCell(m.column, m.row);
+            h->terrain = DisplayTerrain(c, r);
+            h->elevation = DisplayElevation(c, r);
+            for (int k = 0; k < 6; ++k) {
+                HexPos& n = h->neighbours[k];
+                if (plainGrid) {
+                    n = {c + offsets[c % 2][k].column, r + offsets[c % 2][k].row};
+                    if (!map.IsInside(n.column, n.row)) n = {-1, -1};
+                } else if (!DisplayNeighbour(c, r, 1 << k, n)) {
+                    n = {-1, -1};
+                }
+            }
+        }
+}
+
 void CTerrainView::DrawTerrain3D(int firstColumn, int firstRow, int columns, int rows) {
+    FillPassBlock(firstColumn, firstRow, columns, rows);
     for (int r = firstRow; r < firstRow + rows; ++r)
         for (int parity : {1, 0})
             for (int c = firstColumn; c < firstColumn + columns; ++c)
                 if (c % 2 == parity) DrawHex3D(c, r);
+    pass_.columns = pass_.rows = 0;
 }
 
 void CTerrainView::ScrollImageX(int dx) {
@@ -430,10 +471,10 @@ void CTerrainView::ToggleHotSpotBlink() {
 
 std::unique_ptr<Region> CTerrainView::HexClipRegion(std::unique_ptr<Region> base, int column, int row) const {
     if (!Is3DMode(GetViewMode())) return base;
-    const int e = DisplayElevation(column, row);
+    const int e = Level3D(column, row);
     for (int dir : {HexDirection::kDownLeft, HexDirection::kDown, HexDirection::kDownRight}) {
         HexPos n;
-        if (!DisplayNeighbour(column, row, dir, n) || DisplayElevation(n.column, n.row) <= e) continue;
+        if (!Neighbour3D(column, row, dir, n) || Level3D(n.column, n.row) <= e) continue;
         Point p[9];
         GetHexPolygonWithSides(p, n.column, n.row);
         base->Combine(*base, Region::FromPolygon(p, 9), platform::gdi::CombineMode::Diff);

@@ -181,6 +181,54 @@ public:
     void DrawBlocked3D(int column, int row);
     void DrawBridgePiece3D(int column, int row, int i, int d);
 
+    // ---- what a 3D pass asks of its hexes ------------------------------------------
+    // During DrawTerrain3D the hexes of its block (and a margin) answer from a
+    // table filled at its start; elsewhere these are the plain display lookups.
+    int Terrain3D(int column, int row) const {
+        const PassHex* h = PassHexAt(column, row);
+        return h ? h->terrain : DisplayTerrain(column, row);
+    }
+    int Level3D(int column, int row) const {
+        const PassHex* h = PassHexAt(column, row);
+        return h ? h->elevation : DisplayElevation(column, row);
+    }
+    int StoredTerrain3D(int column, int row) const {
+        const PassHex* h = PassHexAt(column, row);
+        if (!h) {
+            const HexPos m = RotateHex(column, row);
+            return GetMap()->GetStoredTerrain(m.column, m.row);
+        }
+        return h->cell ? h->cell->terrain : 0;
+    }
+    HexDirectionSet Sides3D(int column, int row, int layer) const {
+        const PassHex* h = PassHexAt(column, row);
+        if (!h) return DisplaySides(column, row, layer);
+        if (!h->cell || layer < 0 || layer >= kHexSideLayerCount) return {};
+        return RotateDirectionSet(h->cell->sides[layer]);
+    }
+    bool Neighbour3D(int column, int row, int screenDirection, HexPos& out) const {
+        const PassHex* h = PassHexAt(column, row);
+        if (!h || !HexDirection::IsDirectionValue(screenDirection))
+            return DisplayNeighbour(column, row, screenDirection, out);
+        const HexPos& n = h->neighbours[__builtin_ctz(static_cast<unsigned>(screenDirection))];
+        if (n.column < 0) return false;
+        out = n;
+        return true;
+    }
+    // HasHexsideFeature of a display hex's map hex, in a display direction.
+    bool HasFeature3D(HexPos display, int direction, int layerA, int layerB) const {
+        const PassHex* h = PassHexAt(display.column, display.row);
+        if (!h) {
+            const HexPos m = RotateHex(display);
+            return HasHexsideFeature(m.column, m.row, RotateDirection(HexDirection(direction)), layerA, layerB);
+        }
+        const HexDirection d = RotateDirection(HexDirection(direction));
+        auto has = [&](int layer) {
+            return layer >= 0 && layer < kHexSideLayerCount && h->cell && h->cell->sides[layer].Contains(d);
+        };
+        return has(layerA) || has(layerB);
+    }
+
     // ---- 3D relief: steps, walls and features along hex sides ------------------------
     // layer -1: the plain ground step.
     void DrawSideFaces(int column, int row, int layer);
@@ -244,7 +292,25 @@ protected:
                                                          int row) const;
 
 private:
+    struct PassHex {
+        const HexCell* cell;  // null off the map
+        int terrain, elevation;
+        HexPos neighbours[6];  // by direction bit; column -1: none
+    };
+    struct PassBlock {
+        int firstColumn = 0, firstRow = 0, columns = 0, rows = 0;
+        std::vector<PassHex> hexes;  // column-major
+    };
+    const PassHex* PassHexAt(int column, int row) const {
+        const unsigned i = static_cast<unsigned>(column - pass_.firstColumn);
+        const unsigned j = static_cast<unsigned>(row - pass_.firstRow);
+        if (i >= static_cast<unsigned>(pass_.columns) || j >= static_cast<unsigned>(pass_.rows)) return nullptr;
+        return &pass_.hexes[i * static_cast<unsigned>(pass_.rows) + j];
+    }
+    void FillPassBlock(int firstColumn, int firstRow, int columns, int rows);
+
     DrawObserver* observer_ = nullptr;
+    PassBlock pass_;
     std::string startDirectory_;
     platform::gdi::Pen hotSpotPen_;
     std::unique_ptr<CMaskedBitmap> groundMiniMap_;

@@ -45,7 +45,7 @@ struct FrameCopy {
 
 // Times f once per iteration (divided by perCall calls inside it), with a
 // frame copy after each, and sets x_memcpy, x_hot_memcpy and the times in
-// milliseconds. Returns the median seconds of one call.
+// milliseconds (median and fastest). Returns the median seconds of one call.
 template <class F>
 double MeasureAgainstFrameCopy(benchmark::State& state, F&& f, int perCall = 1) {
     FrameCopy frame;
@@ -63,6 +63,7 @@ double MeasureAgainstFrameCopy(benchmark::State& state, F&& f, int perCall = 1) 
     state.counters["x_memcpy"] = each / copy;
     state.counters["x_hot_memcpy"] = each / hot;
     state.counters["ms"] = each * 1e3;
+    state.counters["min_ms"] = runs.empty() ? 0 : *std::min_element(runs.begin(), runs.end()) * 1e3;
     state.counters["memcpy_ms"] = copy * 1e3;
     state.counters["hot_memcpy_ms"] = hot * 1e3;
     return each;

@@ -114,6 +114,52 @@ TEST_F(Terrain3D, PaintsBackToFrontOddColumnsFirst) {
     EXPECT_EQ(v.RefusedBlits(), 0);
 }
 
+// The repaint reads each hex once into a table of its own; after an edit of
+// the map, a rotation or a mode change it draws what a new window on the
+// changed map draws.
+TEST_F(Terrain3D, RepaintsFollowMapEditsRotationAndMode) {
+    MapSpec spec{{" f  ", "w   ", "  h "}};
+    spec.elevation = {"0123", "1231", "2342"};
+    spec.sides[kSideRoad] = SideRows(4, 3, {{{1, 1}, kN | kS}, {{1, 0}, kS}});
+    spec.sides[kSideHedge] = SideRows(4, 3, {{{2, 1}, kNW | kN}});
+    spec.sides[kSideRiver] = SideRows(4, 3, {{{3, 1}, kSW | kNW}});
+    auto repaint = [](CreatedView<ScriptedTerrain3D>& w) {
+        w.recorder.Clear();
+        w.view.FullRepaint();
+        return w.recorder.draws;
+    };
+    auto fresh = [&](const MapSpec& s, int mode, bool rotated) {
+        CHexMap map;
+        ReadMap(map, s);
+        CreatedView<ScriptedTerrain3D> w(600, 500, &map);
+        w.view.SetViewMode(mode, 0, 0);
+        if (rotated) w.view.ToggleRotation(0, 0);
+        return repaint(w);
+    };
+    CHexMap map;
+    ReadMap(map, spec);
+    CreatedView<ScriptedTerrain3D> live(600, 500, &map);
+    live.view.SetViewMode(kView3DNormal, 0, 0);
+    const Lines before = repaint(live);
+    ASSERT_EQ(before, fresh(spec, kView3DNormal, false));
+
+    map.GetCell(1, 1)->elevation = 4;
+    map.GetCell(2, 2)->terrain = kTerrainWater;
+    map.GetCell(0, 2)->sides[kSideRoad] = HexDirectionSet(kN | kNE);
+    MapSpec edited = spec;
+    edited.elevation[1][1] = '4';
+    edited.terrain[2][2] = 'w';
+    edited.sides[kSideRoad][2][0] = SideChar(kN | kNE);
+    const Lines after = repaint(live);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh(edited, kView3DNormal, false));
+
+    live.view.ToggleRotation(0, 0);
+    EXPECT_EQ(repaint(live), fresh(edited, kView3DNormal, true));
+    live.view.SetViewMode(kView3DExtremeZoomOut, 0, 0);
+    EXPECT_EQ(repaint(live), fresh(edited, kView3DExtremeZoomOut, true));
+}
+
 TEST_F(Terrain3D, WaterEdgeSetsCornersAndClips) {
     // Deep water (1, 1), centre (300, 258), shallow water up, land up-left and up-right.
     auto& v = Show({{" h ", "www", "www"}});
