@@ -61,7 +61,56 @@ void CMaskedBitmap::BuildMask() {
     }
 }
 
+namespace {
+
+// The mask with SrcAnd and the image with SrcPaint in one pass over the
+// pixels, as the two blits leave them: out = ((mask ? bk : text) & out) | image,
+// the top byte set. Only for an unclipped colour destination; false leaves
+// the work to the blits.
+bool DrawMaskedInOnePass(DeviceContext* dest, const Rect& destRect, const DeviceContext& imageDc,
+                         const DeviceContext& maskDc, Point sourcePoint) {
+    using platform::gdi::kPixelMask;
+    Bitmap* target = dest ? dest->CurrentBitmap() : nullptr;
+    const Bitmap* image = imageDc.CurrentBitmap();
+    const Bitmap* mask = maskDc.CurrentBitmap();
+    if (!target || !image || !mask || target->IsNull() || target->IsMonochrome() || image->IsMonochrome() ||
+        !mask->IsMonochrome() || target == image || target == mask || image->Width() != mask->Width() ||
+        image->Height() != mask->Height() || imageDc.ViewportOrg() != maskDc.ViewportOrg() ||
+        destRect.Width() <= 0 || destRect.Height() <= 0 || dest->ClipRegion())
+        return false;
+    const uint32_t one = platform::gdi::StoredValue(dest->BkColor(), false) & kPixelMask;
+    const uint32_t zero = platform::gdi::StoredValue(dest->TextColor(), false) & kPixelMask;
+    const Point o = dest->ViewportOrg(), so = imageDc.ViewportOrg();
+    const int dx = destRect.left + o.x, dy = destRect.top + o.y;
+    const int sx = sourcePoint.x + so.x, sy = sourcePoint.y + so.y;
+    const Rect area = Rect::FromSize(dx, dy, destRect.Width(), destRect.Height())
+                          .Intersect(target->Bounds())
+                          .Intersect({dx - sx, dy - sy, dx - sx + image->Width(), dy - sy + image->Height()});
+    if (area.IsEmpty()) return true;
+    const int n = area.Width();
+    const size_t outStride = static_cast<size_t>(target->Image().bytesPerLine()) / sizeof(uint32_t);
+    const size_t imageStride = static_cast<size_t>(image->Image().bytesPerLine()) / sizeof(uint32_t);
+    const size_t maskStride = static_cast<size_t>(mask->Image().bytesPerLine()) / sizeof(uint32_t);
+    uint32_t* out = target->Row(area.top) + area.left;
+    const uint32_t* in = image->Row(area.top - dy + sy) + (area.left - dx + sx);
+    const uint32_t* bits = mask->Row(area.top - dy + sy) + (area.left - dx + sx);
+    for (int y = area.top; y < area.bottom; ++y, out += outStride, in += imageStride, bits += maskStride) {
+        // Three different bitmaps: the loop runs on vectors.
+        uint32_t* __restrict o = out;
+        const uint32_t* __restrict picture = in;
+        const uint32_t* __restrict m = bits;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t kept = ((m[i] & kPixelMask) ? one : zero) & o[i];
+            o[i] = 0xFF000000u | ((kept | picture[i]) & kPixelMask);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void CMaskedBitmap::DrawMasked(DeviceContext* dest, const Rect& destRect, Point sourcePoint) const {
+    if (DrawMaskedInOnePass(dest, destRect, imageDc_, maskDc_, sourcePoint)) return;
     BitBltRect(dest, destRect, &maskDc_, sourcePoint, Rop::SrcAnd);
     BitBltRect(dest, destRect, &imageDc_, sourcePoint, Rop::SrcPaint);
 }

@@ -65,6 +65,51 @@ TEST(MaskedBitmap, ScaledCopiesStretchImageAndMaskSeparately) {
     EXPECT_EQ(half.GetPixel(1, 0), Rgb(255, 0, 0));
 }
 
+// The masked draw takes one pass over the pixels where it can; it leaves
+// them as the mask and image blits do: a scaled copy whose image is not black
+// under the mask, other text and background colours, a viewport origin and
+// rectangles partly off the destination.
+TEST(MaskedBitmap, DrawsWhatTheMaskAndImageBlitsDraw) {
+    CMaskedBitmap source(Dib({"mmrrgb", "mrbgmm", "bbmmrg", "gmrbmm"}), nullptr);
+    CMaskedBitmap blurred(source, nullptr, 5, 4, StretchMode::WhiteOnBlack);
+    auto pattern = [] {
+        Bitmap b = SolidBitmap(7, 5, 0);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) b.SetPixel(x, y, Rgb(30 * x, 40 * y + 3, 77 + x * y));
+        return b;
+    };
+    const struct {
+        Color text, bk;
+        Point origin;
+        Rect dest;
+        Point from;
+    } cases[] = {
+        {kBlack, kWhite, {0, 0}, {1, 1, 5, 4}, {0, 0}},
+        {kBlack, kWhite, {0, 0}, {-2, -1, 3, 3}, {1, 0}},
+        {kBlack, kWhite, {0, 0}, {4, 2, 10, 8}, {0, 1}},
+        {kBlack, kWhite, {-1, 2}, {0, 0, 6, 4}, {0, 0}},
+        {Rgb(10, 200, 30), Rgb(250, 5, 128), {0, 0}, {0, 0, 7, 5}, {0, 0}},
+    };
+    for (const CMaskedBitmap* sprite : {&source, &blurred})
+        for (const auto& c : cases) {
+            Bitmap drawn = pattern(), blitted = pattern();
+            SelectedDc one(drawn), two(blitted);
+            for (DeviceContext* dc : {static_cast<DeviceContext*>(&one), static_cast<DeviceContext*>(&two)}) {
+                dc->SetTextColor(c.text);
+                dc->SetBkColor(c.bk);
+                dc->SetViewportOrg(c.origin.x, c.origin.y);
+            }
+            sprite->DrawMasked(&one, c.dest, c.from);
+            BitBltRect(&two, c.dest, &sprite->MaskDC(), c.from, Rop::SrcAnd);
+            BitBltRect(&two, c.dest, &sprite->ImageDC(), c.from, Rop::SrcPaint);
+            for (int y = 0; y < 5; ++y)
+                for (int x = 0; x < 7; ++x)
+                    ASSERT_EQ(drawn.Row(y)[x], blitted.Row(y)[x])
+                        << "pixel " << x << ", " << y << " of a " << sprite->Width() << " x " << sprite->Height()
+                        << " sprite at " << c.dest.left << ", " << c.dest.top;
+        }
+}
+
 TEST(MaskedBitmap, AFileThatCannotBeReadGivesAnEmptyPicture) {
     CMaskedBitmap empty(DibImage("missing.bmp"), nullptr);
     EXPECT_TRUE(empty.IsNull());
