@@ -378,6 +378,7 @@ void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect) {
     dc->SetTextAlign(platform::gdi::kAlignCenter | platform::gdi::kAlignBaseline);
     int fc = 0, fr = 0, nc = 0, nr = 0;
     GetVisibleHexBlock(rect.left, rect.top, rect.Width(), rect.Height(), fc, fr, nc, nr);
+    dc->SetTextColor(platform::gdi::kWhite);
     char buffer[32];
     std::string text;
     for (int c = fc; c < fc + nc; ++c) {
@@ -388,10 +389,12 @@ void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect) {
             end = std::to_chars(end, buffer + sizeof buffer, r).ptr;
             text.assign(buffer, end);
             const int cx = GetHexCentreX(c, r), cy = GetHexCentreY(c, r);
-            dc->SetTextColor(platform::gdi::kBlack);
-            DrawTextRun(dc, cx + 1, cy + 1, text);
-            dc->SetTextColor(platform::gdi::kWhite);
-            DrawTextRun(dc, cx, cy, text);
+            // A black shadow one pixel down and right, then white: one call draws both runs.
+            if (GetDrawObserver()) {
+                GetDrawObserver()->TextDrawn(text, {cx + 1, cy + 1});
+                GetDrawObserver()->TextDrawn(text, {cx, cy});
+            }
+            dc->TextOutShadowed(cx, cy, text, platform::gdi::kBlack, 1, 1);
         }
     }
     dc->RestoreDC(saved);

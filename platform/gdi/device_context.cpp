@@ -89,7 +89,11 @@ Bitmap* DeviceContext::CurrentBitmap() const { return handle_ ? handle_->bitmap_
 
 Pen DeviceContext::SelectPen(const Pen& pen) { DC_SWAP(pen, pen); }
 Brush DeviceContext::SelectBrush(const Brush& brush) { DC_SWAP(brush, brush); }
-Font DeviceContext::SelectFont(const Font& font) { DC_SWAP(font, font); }
+Font DeviceContext::SelectFont(const Font& font) {
+    if (!handle_) return {};
+    handle_->state_.fontRecord = nullptr;
+    DC_SWAP(font, font);
+}
 const Palette* DeviceContext::SelectPalette(const Palette* palette, bool) { DC_SWAP(palette, palette); }
 Color DeviceContext::SetTextColor(Color color) { DC_SWAP(textColor, color & kPixelMask); }
 Color DeviceContext::SetBkColor(Color color) { DC_SWAP(bkColor, color & kPixelMask); }
@@ -154,12 +158,16 @@ bool DeviceContext::RestoreDC(int level) {
 
 RasterTarget DeviceContext::Target() const {
     RasterTarget t;
-    if (!handle_ || !handle_->bitmap_ || handle_->bitmap_->IsNull()) return t;
+    if (!handle_ || !handle_->bitmap_) return t;
+    // Taken per drawing call: as few calls into the image as will do.
+    QImage& image = handle_->bitmap_->Image();
+    uchar* bits = image.bits();  // null without pixels; detached if shared
+    if (!bits) return t;
     t.bitmap = handle_->bitmap_;
     t.mono = t.bitmap->IsMonochrome();
-    t.base = t.bitmap->Row(0);
-    t.stride = static_cast<size_t>(t.bitmap->Image().bytesPerLine()) / sizeof(uint32_t);
-    const Rect bounds = t.bitmap->Bounds();
+    t.base = reinterpret_cast<uint32_t*>(bits);
+    t.stride = static_cast<size_t>(image.bytesPerLine()) / sizeof(uint32_t);
+    const Rect bounds{0, 0, image.width(), image.height()};
     if (!handle_->state_.clip) {
         t.clip.push_back(bounds);
     } else {

@@ -86,6 +86,8 @@ struct DcState {
     Pen pen;
     Brush brush;
     Font font;
+    // The text layer's metrics and runs of the font, found on first use.
+    mutable void* fontRecord = nullptr;
     const Palette* palette = nullptr;
     Color textColor = kBlack;
     Color bkColor = kWhite;
@@ -213,6 +215,10 @@ public:
 
     // Text (Windows-1252 bytes) in the selected font.
     bool TextOut(int x, int y, std::string_view text);
+    // As TextOut in the shadow colour at (x + dx, y + dy), then TextOut at
+    // (x, y), with the text found and placed once (map labels, thousands
+    // per repaint).
+    bool TextOutShadowed(int x, int y, std::string_view text, Color shadow, int dx, int dy);
     // Single lines, or lines split at line feeds without kDtSingleLine; returns
     // the height of the text; kDtCalcRect only measures (rect's right and
     // bottom are set).
@@ -226,6 +232,7 @@ private:
     bool FillDeviceSpans(const std::vector<Span>& spans, const Brush& brush);
     bool StrokePath(const Point* points, int count, bool closed);
     void DrawTextLine(const detail::RasterTarget& target, int left, int top, const std::string& utf8) const;
+    bool DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow);
 
     DcHandle* handle_ = nullptr;
     std::unique_ptr<DcHandle> owned_;

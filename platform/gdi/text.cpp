@@ -224,6 +224,12 @@ FontInfo& InfoOf(const Font& font) {
     return it->second;
 }
 
+// A context's font, found once per selection (records are never freed).
+FontInfo& InfoOf(const DcState& state) {
+    if (!state.fontRecord) state.fontRecord = &InfoOf(state.font);
+    return *static_cast<FontInfo*>(state.fontRecord);
+}
+
 TextRun& FindRun(FontInfo& info, const RunKey& key, std::string_view utf8) {
     const uint64_t hash = HashOf(key, utf8);
     if (TextRun* run = info.runs.Find(key, utf8, hash)) return *run;
@@ -242,13 +248,23 @@ TextRun& FindRun(FontInfo& info, const RunKey& key, std::string_view utf8) {
     return info.runs.Add(std::move(run), hash);
 }
 
-// The next run's first lines, while this one is drawn.
-void FetchAhead(const FontInfo& info, const TextRun& run) {
-    if (!run.next || run.nextEpoch != info.epoch) return;
-    const char* p = reinterpret_cast<const char*>(run.next);
+const TextRun* NextOf(const FontInfo& info, const TextRun& run) {
+    return run.nextEpoch == info.epoch ? run.next : nullptr;
+}
+
+void Prefetch(const TextRun* run) {
+    const char* p = reinterpret_cast<const char*>(run);
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
     __builtin_prefetch(p + 128);
+}
+
+// The first lines of the runs likely drawn after this one, two ahead: one
+// label is drawn in less time than its run takes to arrive from memory.
+void FetchAhead(const FontInfo& info, const TextRun& run) {
+    const TextRun* next = NextOf(info, run);
+    if (!next) return;
+    if (const TextRun* after = NextOf(info, *next)) Prefetch(after);
 }
 
 TextRun& RunOf(FontInfo& info, std::string_view utf8) {
@@ -375,23 +391,23 @@ void FillRun(const detail::RasterTarget& target, TextRun& run, int left, int top
     for (const Span& s : run.ink) target.FillSpan(top + s.y, left + s.x0, left + s.x1, ink);
 }
 
-int AdvanceOf(const Font& font, std::string_view text) { return RunOf(InfoOf(font), Cp1252ToUtf8(text)).width; }
+int AdvanceOf(FontInfo& info, std::string_view text) { return RunOf(info, Cp1252ToUtf8(text)).width; }
 
 }  // namespace
 
 Size DeviceContext::GetTextExtent(std::string_view text) const {
-    const Font font = CurrentFont();
-    return {AdvanceOf(font, text), InfoOf(font).height};
+    FontInfo& info = handle_ ? InfoOf(handle_->state_) : InfoOf(Font());
+    return {AdvanceOf(info, text), info.height};
 }
 
 TextMetrics DeviceContext::GetTextMetrics() const {
-    FontInfo& info = InfoOf(CurrentFont());
+    FontInfo& info = handle_ ? InfoOf(handle_->state_) : InfoOf(Font());
     return {info.height, info.ascent, info.descent, info.averageCharWidth};
 }
 
 void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, int top,
                                  const std::string& utf8) const {
-    FontInfo& info = InfoOf(handle_->state_.font);
+    FontInfo& info = InfoOf(handle_->state_);
     TextRun& run = RunOf(info, utf8);
     if (handle_->state_.bkMode == BkMode::Opaque) {
         const uint32_t bk = StoredValue(handle_->state_.bkColor, target.mono);
@@ -401,45 +417,55 @@ void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, i
     FillRun(target, run, left, top, StoredValue(handle_->state_.textColor, target.mono));
 }
 
-bool DeviceContext::TextOut(int x, int y, std::string_view text) {
+bool DeviceContext::TextOut(int x, int y, std::string_view text) { return DrawTextOut(x, y, text, nullptr, kBlack); }
+
+bool DeviceContext::TextOutShadowed(int x, int y, std::string_view text, Color shadow, int dx, int dy) {
+    const Point offset{dx, dy};
+    return DrawTextOut(x, y, text, &offset, shadow & kPixelMask);
+}
+
+bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow) {
     if (!handle_) return false;
     const detail::RasterTarget t = Target();
     if (!t.IsDrawable()) return true;
-    FontInfo& info = InfoOf(handle_->state_.font);
+    const DcState& state = handle_->state_;
+    FontInfo& info = InfoOf(state);
     // ASCII is its own UTF-8: found without a converted copy, and once.
     std::string converted;
     const std::string_view utf8 = IsAscii(text) ? text : std::string_view(converted = Cp1252ToUtf8(text));
     TextRun& run = RunOf(info, utf8);
     const int width = run.width;
-    const Point o = handle_->state_.viewportOrg;
-    const int align = handle_->state_.textAlign;
-    int left = x + o.x, top = y + o.y;
-    if ((align & kAlignHorizontalMask) == kAlignCenter)
+    int left = x + state.viewportOrg.x, top = y + state.viewportOrg.y;
+    if ((state.textAlign & kAlignHorizontalMask) == kAlignCenter)
         left -= width / 2;
-    else if ((align & kAlignHorizontalMask) == kAlignRight)
+    else if ((state.textAlign & kAlignHorizontalMask) == kAlignRight)
         left -= width;
-    if ((align & kAlignVerticalMask) == kAlignBaseline)
+    if ((state.textAlign & kAlignVerticalMask) == kAlignBaseline)
         top -= info.ascent;
-    else if ((align & kAlignVerticalMask) == kAlignBottom)
+    else if ((state.textAlign & kAlignVerticalMask) == kAlignBottom)
         top -= info.height;
-    if (handle_->state_.bkMode == BkMode::Opaque) {
-        const uint32_t bk = StoredValue(handle_->state_.bkColor, t.mono);
-        for (int row = top; row < top + info.height; ++row) t.FillSpan(row, left, left + width, bk);
-    }
     if (!run.rasterised) Rasterise(run, info, utf8);
-    FillRun(t, run, left, top, StoredValue(handle_->state_.textColor, t.mono));
+    auto draw = [&](int l, int tp, Color colour) {
+        if (state.bkMode == BkMode::Opaque) {
+            const uint32_t bk = StoredValue(state.bkColor, t.mono);
+            for (int row = tp; row < tp + info.height; ++row) t.FillSpan(row, l, l + width, bk);
+        }
+        FillRun(t, run, l, tp, StoredValue(colour, t.mono));
+    };
+    if (shadowOffset) draw(left + shadowOffset->x, top + shadowOffset->y, shadow);
+    draw(left, top, state.textColor);
     return true;
 }
 
 int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {
     if (!handle_) return 0;
-    const Font& font = handle_->state_.font;
+    FontInfo& info = InfoOf(handle_->state_);
     const std::vector<std::string_view> lines = SplitLines(text, flags & kDtSingleLine);
-    const int lineHeight = InfoOf(font).height;
+    const int lineHeight = info.height;
     const int total = lineHeight * static_cast<int>(lines.size());
     if (flags & kDtCalcRect) {
         int widest = 0;
-        for (std::string_view line : lines) widest = std::max(widest, AdvanceOf(font, line));
+        for (std::string_view line : lines) widest = std::max(widest, AdvanceOf(info, line));
         rect.right = rect.left + widest;
         rect.bottom = rect.top + total;
         return total;
@@ -457,7 +483,7 @@ int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {
     }
     for (std::string_view line : lines) {
         const std::string utf8 = Cp1252ToUtf8(line);
-        const int width = RunOf(InfoOf(font), utf8).width;
+        const int width = RunOf(info, utf8).width;
         int left = device.left;
         if (flags & kDtCenter)
             left = device.left + (device.Width() - width) / 2;

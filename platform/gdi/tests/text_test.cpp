@@ -199,3 +199,34 @@ TEST(Text, CachedRunsDrawTheSameEverywhere) {
         EXPECT_EQ(Drawn("12,34", 200, 40, 3, 4), first) << round;
     }
 }
+
+// A shadowed label is exactly its two runs drawn one after the other, the
+// second over the first, with either background mode and at the clip's edge.
+TEST(Text, ShadowedTextIsTheShadowThenTheText) {
+    for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
+        for (const Point at : {Point{20, 15}, Point{2, 3}}) {
+            Bitmap twice = SolidBitmap(60, 30, kWhite), once = SolidBitmap(60, 30, kWhite);
+            for (Bitmap* b : {&twice, &once}) {
+                SelectedDc dc(*b);
+                dc.SelectFont(Serif(-12));
+                dc.SetBkMode(mode);
+                dc.SetBkColor(kPaper);
+                dc.SetTextAlign(kAlignCenter | kAlignBaseline);
+                dc.SetTextColor(kInk);
+                if (b == &twice) {
+                    dc.SetTextColor(kBlack);
+                    dc.TextOut(at.x + 1, at.y + 2, "7,12");
+                    dc.SetTextColor(kInk);
+                    dc.TextOut(at.x, at.y, "7,12");
+                } else {
+                    dc.TextOutShadowed(at.x, at.y, "7,12", kBlack, 1, 2);
+                    EXPECT_EQ(dc.TextColor(), kInk);
+                }
+            }
+            EXPECT_EQ(GridOf(once), GridOf(twice)) << int(mode) << " " << at.x;
+            std::set<Color> colours;
+            ChangedBox(once, &colours);
+            EXPECT_TRUE(colours.count(mode == BkMode::Opaque ? kPaper : kBlack) && colours.count(kInk)) << int(mode);
+        }
+    }
+}
