@@ -95,6 +95,7 @@ void CTerrainView::DrawConnections(int column, int row) {
 
 void CTerrainView::DrawEdgePieces3D(ArtGroup group, int column, int row, const bool* sides, bool clipLeft,
                                     bool clipRight) {
+    if (!(sides[0] || sides[1] || sides[2] || sides[3] || sides[4] || sides[5])) return;
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
     const bool shallow = group == ArtGroup::ShallowEdges3D;
     for (int k = 0; k < 6; ++k) {

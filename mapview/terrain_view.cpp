@@ -218,18 +218,23 @@ void CTerrainView::NoteBlit(dd::Result result) {
     if (result == dd::Result::SurfaceBusy) ++refusedBlits_;
 }
 
+namespace {
+// v / 2^shift, rounded toward zero as the division is, without a divide.
+int DivideByPowerOfTwo(int v, int shift) { return (v + ((v >> 31) & ((1 << shift) - 1))) >> shift; }
+}  // namespace
+
 void CTerrainView::BlitArtPiece(ArtGroup group, int x, int y, int width, int height, int sourceX, int sourceY) {
-    int member = 0, divisor = 1;
+    int member = 0, shift = 0;  // the sheet and its reduction 1 / 2^shift
     switch (GetViewMode()) {
         case kView2DZoomOut:
-        case kView3DZoomOut: member = 1, divisor = 2; break;
-        case kView3DExtremeZoomOut: member = 2, divisor = 4; break;
+        case kView3DZoomOut: member = 1, shift = 1; break;
+        case kView3DExtremeZoomOut: member = 2, shift = 2; break;
         default: break;
     }
     const BitmapSurface* sheet = art_[static_cast<int>(group)][member].get();
-    const int w = width / divisor, h = height / divisor;
+    const int w = DivideByPowerOfTwo(width, shift), h = DivideByPowerOfTwo(height, shift);
     const Rect dest = Rect::FromSize(x - w / 2, y - h / 2, w, h);
-    const Point source{sourceX / divisor, sourceY / divisor};
+    const Point source{DivideByPowerOfTwo(sourceX, shift), DivideByPowerOfTwo(sourceY, shift)};
     if (observer_) observer_->ArtPieceDrawn(group, member, dest, source);
     if (!sheet) return;
     NoteBlit(sheet->DrawTo(this, dest, source));
