@@ -274,8 +274,8 @@ BENCHMARK(BM_TextOut);
 
 // Coordinate labels as a repaint draws them: "column,row" of a 100 x 100 map,
 // each a black shadow then white, spread over a 1920 x 1080 frame; the font
-// of 2D Zoom-Out (10) and of 2D Normal (14). Baseline: a memcpy of the
-// label's box, twice.
+// of 2D Zoom-Out (10) and of 2D Normal (14); two TextOut calls or one
+// TextOutShadowed. Baseline: a memcpy of the label's box, twice.
 void BM_TextOutCoordinates(benchmark::State& state) {
     gdi::Bitmap target(kBackW, kBackH, gdi::BitmapFormat::Color);
     auto dc = gdi::DeviceContext::CreateMemory();
@@ -287,6 +287,7 @@ void BM_TextOutCoordinates(benchmark::State& state) {
     dc->SelectFont(font);
     dc->SetBkMode(gdi::BkMode::Transparent);
     dc->SetTextAlign(gdi::kAlignCenter | gdi::kAlignBaseline);
+    dc->SetTextColor(gdi::kWhite);
     std::vector<std::string> labels;
     for (int c = 0; c < 100; ++c)
         for (int r = 0; r < 100; ++r) labels.push_back(std::to_string(c) + "," + std::to_string(r));
@@ -298,6 +299,10 @@ void BM_TextOutCoordinates(benchmark::State& state) {
             const int c = int(i / 100 % 100), r = int(i % 100);
             const int x = 20 + c * 26 % 1880, y = 20 + (r * 30 + c % 2 * 15) % 1040;
             const std::string& text = labels[size_t(i % 10000)];
+            if (state.range(1)) {
+                dc->TextOutShadowed(x, y, text, gdi::kBlack, 1, 1);
+                return;
+            }
             dc->SetTextColor(gdi::kBlack);
             dc->TextOut(x + 1, y + 1, text);
             dc->SetTextColor(gdi::kWhite);
@@ -309,7 +314,7 @@ void BM_TextOutCoordinates(benchmark::State& state) {
         });
     dc->SelectBitmap(nullptr);
 }
-BENCHMARK(BM_TextOutCoordinates)->Arg(10)->Arg(14);
+BENCHMARK(BM_TextOutCoordinates)->ArgsProduct({{10, 14}, {0, 1}})->ArgNames({"font", "shadowed"});
 
 // The corner colour key of a freshly loaded 1200 x 1625 sheet (a lock, one
 // read, an unlock).
