@@ -104,11 +104,7 @@ namespace {
 
 // Short runs are the common case of keyed art: copied in fixed-size steps
 // that the compiler keeps inline; long ones go to memcpy.
-}
-extern "C" { long g_runs=0,g_px=0,g_rows=0,g_blits=0; }
-namespace {
 inline void CopyPixels(uint32_t* d, const uint32_t* s, int n) {
-    ++g_runs; g_px+=n;
     if (n >= 32) {
         std::memcpy(d, s, sizeof(uint32_t) * static_cast<size_t>(n));
         return;
@@ -281,7 +277,6 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
                 const int* band = source->bandFirstRun_.data() + static_cast<size_t>(sy) * static_cast<size_t>(bands) +
                                   static_cast<size_t>(sx / kRunBand);
                 const int end = sx + n;
-                ++g_blits; g_rows += v.bottom-v.top;
                 for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride, ++rowEnd, band += bands) {
                     const std::pair<int, int>* last = runs + *rowEnd;
                     const std::pair<int, int>* run = runs + *band;
