@@ -164,8 +164,8 @@ void AllowMaskedStoreBlits(bool allowed) { g_maskedStoresAllowed = allowed; }
 
 Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill) {
     if (primary_) return BltToWindow(destRect, source, sourceRect);
-    if (pixels_.IsNull()) return Result::Generic;
-    const Rect bounds = pixels_.Bounds();
+    if (!HasPixels()) return Result::Generic;
+    const Rect bounds = Bounds();
     const Rect dest = destRect ? *destRect : bounds;
     if (dest.IsEmpty()) return Result::InvalidRect;
     if (IsBusy()) return Result::SurfaceBusy;
@@ -195,10 +195,10 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
         return Result::Ok;
     }
 
-    if (!source || source->primary_ || source->pixels_.IsNull()) return Result::InvalidParams;
+    if (!source || source->primary_ || !source->HasPixels()) return Result::InvalidParams;
     if (source != this && source->IsBusy()) return Result::SurfaceBusy;
-    const Rect src = sourceRect ? *sourceRect : source->pixels_.Bounds();
-    if (src.IsEmpty() || src.Intersect(source->pixels_.Bounds()) != src) return Result::InvalidRect;
+    const Rect src = sourceRect ? *sourceRect : source->Bounds();
+    if (src.IsEmpty() || src.Intersect(source->Bounds()) != src) return Result::InvalidRect;
     const bool keyed = flags & kBltKeySrc;
     if (keyed && !source->hasKey_) return Result::NoColorKey;
     const uint32_t key = source->key_;
@@ -249,17 +249,19 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     if (!scaled) {
         for (const Rect& v : visible) {
             const int n = v.Width();
-            const size_t pitch = static_cast<size_t>(pixels_.Image().bytesPerLine());
+            const size_t pitch = pitch_;
+            const size_t fromPitch =
+                from == &source->pixels_ ? source->pitch_ : static_cast<size_t>(from->Image().bytesPerLine());
             if (!keyed && n == Width() && n == from->Width() && ox + (v.left - dest.left) == 0 &&
                 pitch == rowBytes * static_cast<size_t>(n) &&
-                static_cast<size_t>(from->Image().bytesPerLine()) == pitch) {
+                fromPitch == pitch) {
                 // Whole rows of two surfaces of one width: one block.
                 std::memcpy(pixels_.Row(v.top), from->Row(oy + (v.top - dest.top)), pitch * static_cast<size_t>(v.Height()));
                 continue;
             }
             // Row addresses from one base each: no per-row image calls.
             const size_t outStride = pitch / sizeof(uint32_t);
-            const size_t inStride = static_cast<size_t>(from->Image().bytesPerLine()) / sizeof(uint32_t);
+            const size_t inStride = fromPitch / sizeof(uint32_t);
             uint32_t* to = pixels_.Row(v.top) + v.left;
             const int sx = ox + (v.left - dest.left);
             int sy = oy + (v.top - dest.top);
@@ -446,6 +448,9 @@ Result DirectDraw::CreateSurface(const SurfaceDesc& desc, std::unique_ptr<Surfac
         desc.width > kMaxSurfaceSide || desc.height > kMaxSurfaceSide)
         return Result::InvalidParams;
     if (!s->pixels_.Create(desc.width, desc.height, gdi::BitmapFormat::Color)) return Result::OutOfMemory;
+    s->width_ = desc.width;
+    s->height_ = desc.height;
+    s->pitch_ = static_cast<size_t>(s->pixels_.Image().bytesPerLine());
     *out = std::move(s);
     return Result::Ok;
 }

@@ -107,8 +107,8 @@ public:
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;
 
-    int Width() const { return pixels_.Width(); }
-    int Height() const { return pixels_.Height(); }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     bool IsPrimary() const { return primary_; }
     int BitsPerPixel() const { return 32; }
 
@@ -152,7 +152,14 @@ private:
     void Touch() { runsValid_ = false; }
     void BuildKeyRuns();
 
+    // The size and row pitch never change after creation: a blit takes them
+    // without calls into the image.
+    Rect Bounds() const { return {0, 0, width_, height_}; }
+    bool HasPixels() const { return width_ > 0; }
+
     gdi::Bitmap pixels_;
+    int width_ = 0, height_ = 0;
+    size_t pitch_ = 0;  // bytes
     bool primary_ = false;
     bool locked_ = false;
     bool lockReadOnly_ = false;
