@@ -1,20 +1,14 @@
 // Full repaints of a 1920 x 1080 client area on a 100 x 100 map in 2D Normal
 // and 2D Zoom-Out, with and without coordinates and labels, beside a memcpy
 // of the same frame measured in the same run. Counters: art blits and text
-// runs per repaint, and the repaint's time over the frame copy's (x_memcpy:
-// a copy after each repaint; x_hot_memcpy: copies repeated alone). The art is
-// the demo folder's 2D sheets: keyed pieces, as the game's own art is.
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <algorithm>
-#include <chrono>
+// runs per repaint, and the repaint's time over the frame copy's (see
+// frame_baseline.h). The art is the demo folder's 2D sheets: keyed pieces,
+// as the game's own art is.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <vector>
 
 #include "gamedata/hex_map.h"
+#include "mapview/bench/frame_baseline.h"
 #include "mapview/terrain_view.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
@@ -24,7 +18,9 @@
 
 namespace {
 
-constexpr int kClientW = 1920, kClientH = 1080, kMapSide = 100;
+using mapview_bench::kClientH;
+using mapview_bench::kClientW;
+constexpr int kMapSide = 100;
 
 class Counter : public DrawObserver {
 public:
@@ -106,24 +102,6 @@ struct Scene {
     Counter counter;
 };
 
-// Medians of single runs, a frame copy after each repaint: the machine may be
-// shared, and both sides then see the same busy moments.
-double Median(std::vector<double> v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-struct FrameCopy {
-    std::vector<uint32_t> from = std::vector<uint32_t>(size_t(kClientW) * kClientH, 0xFF123456u);
-    std::vector<uint32_t> to = std::vector<uint32_t>(from.size());
-    double Seconds() {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::ClobberMemory();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-};
-
 // The timed repaint, apart so that a profiler can take it alone.
 [[gnu::noinline]] void RepaintOnce(CTerrainView& view) { view.FullRepaint(); }
 
@@ -135,30 +113,10 @@ void BM_FullRepaint2D(benchmark::State& state) {
     if (state.range(1)) view.ToggleMapCoordinates();
     if (state.range(2)) view.ShowLocationLabels(true);
     view.FullRepaint();  // loads the art of the conditions
-    FrameCopy frame;
-    // Also the copy repeated alone, its frames staying in the cache: a
-    // lower baseline than a copy following a repaint.
-    std::vector<double> hotCopies;
-    for (int k = 0; k < 60; ++k) hotCopies.push_back(frame.Seconds());
     scene.counter.blits = scene.counter.texts = 0;
-    std::vector<double> repaints, copies;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        RepaintOnce(view);
-        repaints.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        state.PauseTiming();
-        copies.push_back(frame.Seconds());
-        state.ResumeTiming();
-    }
-    const double perRepaint = Median(repaints), memcpySeconds = Median(copies);
+    mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
     state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
     state.counters["texts"] = double(scene.counter.texts) / double(state.iterations());
-    state.counters["x_memcpy"] = perRepaint / memcpySeconds;
-    state.counters["x_hot_memcpy"] = perRepaint / Median(hotCopies);
-    state.counters["repaint_ms"] = perRepaint * 1e3;
-    // The fastest repaint: the machine's noise only ever adds.
-    state.counters["min_ms"] = *std::min_element(repaints.begin(), repaints.end()) * 1e3;
-    state.counters["memcpy_ms"] = memcpySeconds * 1e3;
     state.counters["refused"] = view.RefusedBlits();
 }
 BENCHMARK(BM_FullRepaint2D)
@@ -173,23 +131,8 @@ BENCHMARK(BM_FullRepaint2D)
     ->Args({2, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
-void BM_FrameMemcpy(benchmark::State& state) {
-    std::vector<uint32_t> from(size_t(kClientW) * kClientH, 0xFF123456u), to(from.size());
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), from.size() * 4);
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * int64_t(kClientW) * kClientH * 4);
-}
-BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(mapview_bench::BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return mapview_bench::RunBenchmarks(argc, argv); }

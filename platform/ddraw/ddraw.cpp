@@ -215,7 +215,7 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
         const Rect& v = visible[0];
         const int shiftX = src.left - dest.left, shiftY = src.top - dest.top;
         const int n = v.Width();
-        const size_t pitch = static_cast<size_t>(pixels_.Image().bytesPerLine());
+        const size_t pitch = pitch_;
         if (n == Width() && shiftX == 0 && pitch == rowBytes * static_cast<size_t>(n)) {
             std::memmove(pixels_.Row(v.top), pixels_.Row(v.top + shiftY), pitch * static_cast<size_t>(v.Height()));
             return Result::Ok;
@@ -326,10 +326,10 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
 
 Result Surface::BltToWindow(const Rect* destRect, Surface* source, const Rect* sourceRect) {
     WindowTarget* window = clipper_ ? clipper_->Window() : nullptr;
-    if (!source || source->primary_ || source->pixels_.IsNull()) return Result::InvalidParams;
+    if (!source || source->primary_ || !source->HasPixels()) return Result::InvalidParams;
     if (source->IsBusy()) return Result::SurfaceBusy;
-    const Rect src = sourceRect ? *sourceRect : source->pixels_.Bounds();
-    if (src.IsEmpty() || src.Intersect(source->pixels_.Bounds()) != src) return Result::InvalidRect;
+    const Rect src = sourceRect ? *sourceRect : source->Bounds();
+    if (src.IsEmpty() || src.Intersect(source->Bounds()) != src) return Result::InvalidRect;
     // Without a window to show it in, the copy reaches no visible pixel.
     if (!window) return Result::Ok;
     const Point origin = window->ClientOriginOnScreen();
@@ -346,8 +346,8 @@ Result Surface::Lock(LockedRect* out, uint32_t flags) { return Lock(nullptr, out
 
 Result Surface::Lock(const Rect* rect, LockedRect* out, uint32_t flags) {
     if (primary_ || !out) return primary_ ? Result::Unsupported : Result::InvalidParams;
-    const Rect area = rect ? *rect : pixels_.Bounds();
-    if (area.IsEmpty() || area.Intersect(pixels_.Bounds()) != area) return Result::InvalidRect;
+    const Rect area = rect ? *rect : Bounds();
+    if (area.IsEmpty() || area.Intersect(Bounds()) != area) return Result::InvalidRect;
     if (IsBusy()) return Result::SurfaceBusy;
     if (stillDrawing_ > 0) {
         --stillDrawing_;
@@ -358,7 +358,7 @@ Result Surface::Lock(const Rect* rect, LockedRect* out, uint32_t flags) {
     lockRect_ = area;
     if (!lockReadOnly_) Touch();
     out->bits = pixels_.Row(area.top) + area.left;
-    out->pitch = static_cast<int>(pixels_.Image().bytesPerLine());
+    out->pitch = static_cast<int>(pitch_);
     out->width = area.Width();
     out->height = area.Height();
     return Result::Ok;

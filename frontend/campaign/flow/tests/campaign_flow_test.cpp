@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/campaign/flow/tests/first_organization.h"
 #include "frontend/campaign/linked_campaign.h"
 #include "frontend/common/random_numbers.h"
 #include "frontend/common/testing/test_folder.h"
@@ -39,17 +40,7 @@ protected:
             c.portrait = 7;
             return c;
         };
-        d.organization = [this](const OrgPickerFilter& f) -> std::optional<OrganizationChoice> {
-            OrganizationPicker picker(f);
-            if (!picker.FillTopLevel()) return std::nullopt;
-            for (int step = 0; step < 6; ++step) {
-                OrganizationPicker::Ok ok = picker.Choose(0);
-                if (ok == OrganizationPicker::Ok::kChosen)
-                    return OrganizationChoice{picker.unitName, picker.designation, picker.topDesignation};
-                if (ok == OrganizationPicker::Ok::kNoLowerLevel) return std::nullopt;
-            }
-            return std::nullopt;
-        };
+        d.organization = frontend::testing::FirstOrganization;
         d.replacements = [this](CampaignRoster& roster, int32_t points) {
             ++replacementRuns;
             ReplacementsList list(roster, points);

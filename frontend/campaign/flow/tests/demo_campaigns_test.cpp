@@ -5,6 +5,7 @@
 
 #include "frontend/campaign/campaign_catalog.h"
 #include "frontend/campaign/flow/campaign_flow.h"
+#include "frontend/campaign/flow/tests/first_organization.h"
 #include "frontend/campaign/linked_campaign.h"
 #include "frontend/common/testing/test_folder.h"
 #include "frontend/common/text_lines.h"
@@ -53,17 +54,7 @@ protected:
             c.organizationType = organizationType;
             return c;
         };
-        d.organization = [](const OrgPickerFilter& f) -> std::optional<OrganizationChoice> {
-            OrganizationPicker picker(f);
-            if (!picker.FillTopLevel()) return std::nullopt;
-            for (int step = 0; step < 6; ++step) {
-                OrganizationPicker::Ok ok = picker.Choose(0);
-                if (ok == OrganizationPicker::Ok::kChosen)
-                    return OrganizationChoice{picker.unitName, picker.designation, picker.topDesignation};
-                if (ok == OrganizationPicker::Ok::kNoLowerLevel) return std::nullopt;
-            }
-            return std::nullopt;
-        };
+        d.organization = frontend::testing::FirstOrganization;
         d.replacements = [this](CampaignRoster& roster, int32_t points) {
             replacementPoints.push_back(points);
             ReplacementsList list(roster, points);
