@@ -485,8 +485,9 @@ TEST(MapViewDemo, TheWinterLineChoosesTheSnowAndEarlyWarFiguresFromTheDemoArt) {
         const UnitRecord& unit = *scenario.GetStack(c.column, c.row)->begin();
         ASSERT_NE(unit.type, nullptr);
         EXPECT_NE(std::find(loads.begin(), loads.end(), c.loaded), loads.end());
-        if (std::string(c.loaded).rfind("Special", 0) == 0)
+        if (std::string(c.loaded).rfind("Special", 0) == 0) {
             EXPECT_EQ(StartRelative(v.view, v.view.ResolveUnitArtPath(c.strip, unit.type)), c.loaded);
+        }
     }
     // The skier's figure is its snow strip: off the snow it wears its plain one.
     const UnitRecord& skier = *scenario.GetStack(1, 2)->begin();

@@ -309,7 +309,7 @@ TEST_F(Terrain3D, WhichHexDrawsAFeatureAndItsPieces) {
     MapSpec spec{Rows(3, 3)};
     spec.elevation = {"300", "020", "000"};
     spec.sides[kSideRiver] = SideRows(3, 3, {{{1, 1}, kNW}, {{0, 0}, kSE}});
-    auto& v = Show(spec);
+    Show(spec);
     auto river = [&](int c, int r) {
         return Draw([&](auto& v) { v.DrawHexsideFeatures(c, r, kSideRiver, kSideStream, ArtGroup::Rivers); });
     };
@@ -354,7 +354,7 @@ TEST_F(Terrain3D, WhichHexDrawsAFeatureAndItsPieces) {
 TEST_F(Terrain3D, SideFacesByLayerRoadBeachAndStep) {
     MapSpec spec{Rows(3, 3)};
     spec.elevation = {"010", "000", "000"};
-    auto& v = Show(spec);
+    Show(spec);
     auto faces = [&](int layer) { return Draw([&](auto& v) { v.DrawSideFaces(1, 1, layer); }); };
     // (1, 1) at (300, 258); its N neighbour one level up.
     EXPECT_EQ(faces(-1), (Lines{"side faces m0 (237,153 126x100) <- (0,0)"}));

@@ -4,6 +4,8 @@
 #include <immintrin.h>
 #include <span>
 
+#include "platform/gdi/masked_stores.h"
+
 namespace platform::ddraw {
 
 const char* ResultName(Result r) {
@@ -146,21 +148,11 @@ __attribute__((target("avx512f"))) void SelectKeyedRows(uint32_t* d, size_t dStr
         }
     }
 }
-
-bool HasMaskedStores() {
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
-}
 #else
 void SelectKeyedRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
-bool HasMaskedStores() { return false; }
 #endif
 
-bool g_maskedStoresAllowed = true;
-
 }  // namespace
-
-void AllowMaskedStoreBlits(bool allowed) { g_maskedStoresAllowed = allowed; }
 
 Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill) {
     if (primary_) return BltToWindow(destRect, source, sourceRect);
@@ -242,7 +234,7 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     }
     // Masked stores need no runs: a surface drawn into and blitted in turn
     // (a figure's, a fire's) is then never scanned for them.
-    const bool masked = keyed && !scaled && g_maskedStoresAllowed && HasMaskedStores();
+    const bool masked = keyed && !scaled && gdi::UseMaskedStores();
     const bool byRuns = keyed && !scaled && !masked && from == &source->pixels_;
     if (byRuns && !source->runsValid_) source->BuildKeyRuns();
 

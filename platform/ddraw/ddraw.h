@@ -97,10 +97,6 @@ private:
     bool hasList_ = false;
 };
 
-// Keyed blits use the processor's masked stores where it has them; tests
-// turn them off to check the portable path on such machines.
-void AllowMaskedStoreBlits(bool allowed);
-
 class Surface {
 public:
     ~Surface();

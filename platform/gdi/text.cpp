@@ -5,13 +5,16 @@
 #include <QImage>
 #include <QPainter>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <immintrin.h>
 #include <memory>
 #include <string>
 #include <unordered_map>
 
 #include "platform/core/codepage.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/masked_stores.h"
 #include "platform/gdi/raster_internal.h"
 
 namespace platform::gdi {
@@ -86,12 +89,21 @@ struct alignas(64) TextRun {
     uint32_t nextEpoch = 0;
     int width = 0;
     Rect inkBox;  // the box of all spans, relative like them
+    bool rasterised = false;
+    // The shadowed label for masked stores, over the box of shadow and text:
+    // per row and step of sixteen pixels, the mask of all its pixels and that
+    // of the text's. Made for one shadow offset; a label too big to fit
+    // takes the offsets below.
+    static constexpr int kInlineMaskSteps = 40;
+    bool masksMade = false, masksFit = false;
+    uint8_t maskRows = 0, maskSteps = 0;
+    Point maskShadow;
+    uint16_t masks[2 * kInlineMaskSteps];
     // The ink as offsets from the box's top-left for rows of one stride, in
     // stores of four, two and one pixels: an unclipped fill is a few stores
     // without a branch per span. Made again for a target of another stride.
     uint32_t offsetStride = 0;
     uint32_t quads = 0, pairs = 0, stores = 0;
-    bool rasterised = false;
     bool nearOffsets = false;  // 16-bit, held inline
     static constexpr size_t kInlineOffsets = 56;
     uint16_t near[kInlineOffsets];
@@ -257,6 +269,7 @@ void Prefetch(const TextRun* run) {
     __builtin_prefetch(p);
     __builtin_prefetch(p + 64);
     __builtin_prefetch(p + 128);
+    __builtin_prefetch(p + 192);
 }
 
 // The first lines of the runs likely drawn after this one, two ahead: one
@@ -391,6 +404,84 @@ void FillRun(const detail::RasterTarget& target, TextRun& run, int left, int top
     for (const Span& s : run.ink) target.FillSpan(top + s.y, left + s.x0, left + s.x1, ink);
 }
 
+void MakeShadowMasks(TextRun& run, Point shadow) {
+    run.maskShadow = shadow;
+    run.masksMade = true;
+    const int w = run.inkBox.Width() + std::abs(shadow.x), h = run.inkBox.Height() + std::abs(shadow.y);
+    const int steps = (w + 15) / 16;
+    run.masksFit = steps * h <= TextRun::kInlineMaskSteps;
+    if (!run.masksFit) return;
+    run.maskRows = static_cast<uint8_t>(h);
+    run.maskSteps = static_cast<uint8_t>(steps);
+    std::fill(std::begin(run.masks), std::end(run.masks), uint16_t{0});
+    // Where the text's box lies in the joint box; the shadow is offset from it.
+    const int tx = std::max(0, -shadow.x) - run.inkBox.left, ty = std::max(0, -shadow.y) - run.inkBox.top;
+    auto mark = [&](int row, int x0, int x1, bool text) {
+        for (int x = x0; x < x1; ++x) {
+            uint16_t* m = &run.masks[2 * (row * steps + x / 16)];
+            const uint16_t bit = static_cast<uint16_t>(1u << (x % 16));
+            m[0] |= bit;
+            if (text) m[1] |= bit;
+        }
+    };
+    for (const Span& sp : run.ink) mark(sp.y + ty + shadow.y, sp.x0 + tx + shadow.x, sp.x1 + tx + shadow.x, false);
+    for (const Span& sp : run.ink) mark(sp.y + ty, sp.x0 + tx, sp.x1 + tx, true);
+}
+
+#if defined(__x86_64__)
+// The rows [y0, y1) and columns [x0, x1) of the label's box at (left, top):
+// each step's mask cut to the columns, so that a clipped label is stored the
+// same way.
+__attribute__((target("avx512f"))) void StoreMaskedRows(const detail::RasterTarget& target, const TextRun& run,
+                                                         int left, int top, int y0, int y1, int x0, int x1,
+                                                         uint32_t shadowInk, uint32_t textInk) {
+    const __m512i shadow = _mm512_set1_epi32(static_cast<int>(shadowInk));
+    const __m512i text = _mm512_set1_epi32(static_cast<int>(textInk));
+    const int steps = run.maskSteps;
+    uint16_t keep[TextRun::kInlineMaskSteps];
+    for (int i = 0; i < steps; ++i) {
+        const int lo = std::clamp(x0 - 16 * i, 0, 16), hi = std::clamp(x1 - 16 * i, 0, 16);
+        keep[i] = static_cast<uint16_t>(((1u << hi) - 1u) & ~((1u << lo) - 1u));
+    }
+    for (int y = y0; y < y1; ++y) {
+        const uint16_t* m = &run.masks[2 * y * steps];
+        // Addressed as integers: a step may begin left of the bitmap, where
+        // its mask stores nothing.
+        const uintptr_t row = reinterpret_cast<uintptr_t>(target.Row(top + y)) + sizeof(uint32_t) * uintptr_t(ptrdiff_t(left));
+        for (int i = 0; i < steps; ++i, m += 2) {
+            const __mmask16 ink = m[0] & keep[i];
+            if (ink)
+                _mm512_mask_storeu_epi32(reinterpret_cast<void*>(row + 64 * uintptr_t(i)), ink,
+                                         _mm512_mask_blend_epi32(m[1], shadow, text));
+        }
+    }
+}
+#else
+void StoreMaskedRows(const detail::RasterTarget&, const TextRun&, int, int, int, int, int, int, uint32_t, uint32_t) {}
+#endif
+
+// A shadowed label (transparent background) in one pass of masked stores per
+// clip rectangle: what the shadow's fill and then the text's would leave.
+// False where it does not apply: no masked stores, or a label too big.
+bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, int top, Point shadow,
+                  uint32_t shadowInk, uint32_t textInk) {
+    if (!UseMaskedStores()) return false;
+    if (run.inkBox.IsEmpty()) return true;
+    if (!run.masksMade || !(run.maskShadow == shadow)) MakeShadowMasks(run, shadow);
+    if (!run.masksFit) return false;
+    const int boxLeft = left + run.inkBox.left + std::min(0, shadow.x);
+    const int boxTop = top + run.inkBox.top + std::min(0, shadow.y);
+    const Rect box{boxLeft, boxTop, boxLeft + run.inkBox.Width() + std::abs(shadow.x), boxTop + run.maskRows};
+    // Rectangles that overlap would only store the same colours again.
+    for (const Rect& r : target.clip) {
+        const Rect in = r.Intersect(box);
+        if (in.IsEmpty()) continue;
+        StoreMaskedRows(target, run, boxLeft, boxTop, in.top - boxTop, in.bottom - boxTop, in.left - boxLeft,
+                        in.right - boxLeft, shadowInk, textInk);
+    }
+    return true;
+}
+
 int AdvanceOf(FontInfo& info, std::string_view text) { return RunOf(info, Cp1252ToUtf8(text)).width; }
 
 }  // namespace
@@ -452,6 +543,10 @@ bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point
         }
         FillRun(t, run, l, tp, StoredValue(colour, t.mono));
     };
+    if (shadowOffset && state.bkMode == BkMode::Transparent &&
+        FillShadowed(t, run, left, top, *shadowOffset, StoredValue(shadow, t.mono),
+                     StoredValue(state.textColor, t.mono)))
+        return true;
     if (shadowOffset) draw(left + shadowOffset->x, top + shadowOffset->y, shadow);
     draw(left, top, state.textColor);
     return true;

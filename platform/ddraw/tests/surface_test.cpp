@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/gdi/masked_stores.h"
 #include "platform/gdi/testing/pixel_grid.h"
 
 using namespace platform::ddraw;
@@ -215,11 +216,11 @@ TEST(Surfaces, CreationChecksItsDescription) {
 TEST(Surfaces, KeyedBlitsFollowEveryChangeOfTheSourceAndItsKey) {
     // With masked stores and by runs (which must be built again after each change).
     struct Restore {
-        ~Restore() { AllowMaskedStoreBlits(true); }
+        ~Restore() { platform::gdi::AllowMaskedStores(true); }
     } restore;
     for (bool masked : {true, false}) {
         SCOPED_TRACE(masked ? "masked" : "runs");
-        AllowMaskedStoreBlits(masked);
+        platform::gdi::AllowMaskedStores(masked);
         Fixture f;
         auto piece = f.MakeGrid({"mrmgm", "bmmmr"});
         auto back = f.Make(5, 2);
@@ -285,7 +286,7 @@ TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
     f.dd->CreateClipper(&clipper);
     clipper->SetClipList({{2, 0, 40, 3}, {0, 3, backWidth, 6}});
     struct Restore {
-        ~Restore() { AllowMaskedStoreBlits(true); }
+        ~Restore() { platform::gdi::AllowMaskedStores(true); }
     } restore;
     for (int width : {1, 15, 16, 17, 31, 32, 33, 47, 50}) {
         for (int sx : {0, 3}) {
@@ -298,7 +299,7 @@ TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
                     if (inClip && c != 'm') expected[y][x] = c;
                 }
             for (bool masked : {true, false}) {
-                AllowMaskedStoreBlits(masked);
+                platform::gdi::AllowMaskedStores(masked);
                 auto back = f.Make(backWidth, h);
                 back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 255));
                 back->SetClipper(clipper);

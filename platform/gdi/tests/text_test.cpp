@@ -5,6 +5,7 @@
 #include <set>
 
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/masked_stores.h"
 #include "platform/gdi/testing/pixel_grid.h"
 
 using namespace platform::gdi;
@@ -193,7 +194,7 @@ TEST(Text, CachedRunsDrawTheSameEverywhere) {
     dc.SelectFont(f);
     const auto first = Drawn("12,34", 200, 40, 3, 4), second = Drawn("Bois de la Ville-Haute", 200, 40, 3, 4);
     for (int round = 0; round < 3; ++round) {
-        for (int k = 0; k < 20000; ++k) dc.GetTextExtent("t" + std::to_string(round * 20000 + k));
+        for (int k = 0; k < 20000; ++k) dc.GetTextExtent(std::to_string(round * 20000 + k) + "t");
         EXPECT_EQ(Drawn("12,34", 200, 40, 3, 4), first) << round;
         EXPECT_EQ(Drawn("Bois de la Ville-Haute", 333, 50, 3, 4), second) << round;
         EXPECT_EQ(Drawn("12,34", 200, 40, 3, 4), first) << round;
@@ -201,32 +202,56 @@ TEST(Text, CachedRunsDrawTheSameEverywhere) {
 }
 
 // A shadowed label is exactly its two runs drawn one after the other, the
-// second over the first, with either background mode and at the clip's edge.
+// second over the first: with masked stores where the processor has them and
+// without, with either background mode, shadows on any side, at the
+// bitmap's edges, through a clip of several rectangles, and in a font too big
+// for the masks a label keeps.
 TEST(Text, ShadowedTextIsTheShadowThenTheText) {
-    for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
-        for (const Point at : {Point{20, 15}, Point{2, 3}}) {
-            Bitmap twice = SolidBitmap(60, 30, kWhite), once = SolidBitmap(60, 30, kWhite);
-            for (Bitmap* b : {&twice, &once}) {
-                SelectedDc dc(*b);
-                dc.SelectFont(Serif(-12));
-                dc.SetBkMode(mode);
-                dc.SetBkColor(kPaper);
-                dc.SetTextAlign(kAlignCenter | kAlignBaseline);
-                dc.SetTextColor(kInk);
-                if (b == &twice) {
-                    dc.SetTextColor(kBlack);
-                    dc.TextOut(at.x + 1, at.y + 2, "7,12");
+    struct Restore {
+        ~Restore() { AllowMaskedStores(true); }
+    } restore;
+    const Region holed = Region::FromRect({0, 0, 60, 30}).Subtracted(Region::FromRect({18, 0, 21, 30}));
+    struct Case {
+        int height;
+        Point at, shadow;
+        const Region* clip;
+    };
+    const Case cases[] = {
+        {-12, {20, 15}, {1, 2}, nullptr},  {-12, {2, 3}, {1, 2}, nullptr},   {-12, {20, 15}, {-1, -1}, nullptr},
+        {-12, {20, 15}, {3, 0}, nullptr},  {-12, {55, 28}, {1, 1}, nullptr}, {-12, {20, 15}, {1, 1}, &holed},
+        {-30, {30, 28}, {1, 1}, nullptr},
+    };
+    for (const bool masked : {true, false}) {
+        AllowMaskedStores(masked);
+        for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << (masked ? "masked " : "") << int(mode) << " font " << c.height
+                                                  << " at " << c.at.x << "," << c.at.y << " shadow " << c.shadow.x
+                                                  << "," << c.shadow.y << (c.clip ? " clipped" : ""));
+                Bitmap twice = SolidBitmap(60, 30, kWhite), once = SolidBitmap(60, 30, kWhite);
+                for (Bitmap* b : {&twice, &once}) {
+                    SelectedDc dc(*b);
+                    dc.SelectFont(Serif(c.height));
+                    dc.SetBkMode(mode);
+                    dc.SetBkColor(kPaper);
+                    dc.SetTextAlign(kAlignCenter | kAlignBaseline);
                     dc.SetTextColor(kInk);
-                    dc.TextOut(at.x, at.y, "7,12");
-                } else {
-                    dc.TextOutShadowed(at.x, at.y, "7,12", kBlack, 1, 2);
-                    EXPECT_EQ(dc.TextColor(), kInk);
+                    if (c.clip) dc.SelectClipRegion(c.clip);
+                    if (b == &twice) {
+                        dc.SetTextColor(kBlack);
+                        dc.TextOut(c.at.x + c.shadow.x, c.at.y + c.shadow.y, "7,12");
+                        dc.SetTextColor(kInk);
+                        dc.TextOut(c.at.x, c.at.y, "7,12");
+                    } else {
+                        dc.TextOutShadowed(c.at.x, c.at.y, "7,12", kBlack, c.shadow.x, c.shadow.y);
+                        EXPECT_EQ(dc.TextColor(), kInk);
+                    }
                 }
+                EXPECT_EQ(GridOf(once), GridOf(twice));
+                std::set<Color> colours;
+                ChangedBox(once, &colours);
+                EXPECT_TRUE(colours.count(mode == BkMode::Opaque ? kPaper : kBlack) && colours.count(kInk));
             }
-            EXPECT_EQ(GridOf(once), GridOf(twice)) << int(mode) << " " << at.x;
-            std::set<Color> colours;
-            ChangedBox(once, &colours);
-            EXPECT_TRUE(colours.count(mode == BkMode::Opaque ? kPaper : kBlack) && colours.count(kInk)) << int(mode);
         }
     }
 }
