@@ -1,6 +1,9 @@
 #include "platform/gdi/device_context.h"
 
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/gdi/raster_internal.h"
 
@@ -376,6 +379,29 @@ SourceRowFn PickSourceRow(Rop rop, Conversion c) {
     }
 }
 
+// Fills this large would push their own first rows out of the cache before
+// they end (a second-level cache is about this size): written past the cache.
+constexpr int64_t kStreamedFillPixels = 256 * 1024;
+
+// A row of one value, written to memory without first reading its lines.
+void StreamRow(uint32_t* out, int n, uint32_t value) {
+    uint32_t* const end = out + n;
+#if defined(__x86_64__)
+    while ((reinterpret_cast<uintptr_t>(out) & 15) && out < end) *out++ = value;
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; end - out >= 4; out += 4) _mm_stream_si128(reinterpret_cast<__m128i*>(out), v);
+#endif
+    std::fill(out, end, value);
+}
+
+// Streamed rows reach memory in no fixed order with other stores: ordered
+// before the call returns.
+void EndStreamedRows() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
 // A row of an operation without source.
 void PatternRow(Rop rop, uint32_t* out, int n, uint32_t pattern) {
     switch (rop) {
@@ -561,11 +587,23 @@ bool DeviceContext::StretchBlt(int x, int y, int width, int height, const Device
 
     if (!usesSource) {
         const uint32_t pattern = StoredValue(handle_->state_.brush.color, t.mono);
+        const bool solid = rop == Rop::PatCopy || rop == Rop::Blackness || rop == Rop::Whiteness;
+        const uint32_t value = rop == Rop::Blackness   ? 0xFF000000u
+                               : rop == Rop::Whiteness ? 0xFFFFFFFFu
+                                                       : 0xFF000000u | (pattern & kPixelMask);
+        bool streamed = false;
         for (const Rect& c : t.clip) {
             const Rect area = c.Intersect(dest);
+            if (area.IsEmpty()) continue;
+            if (solid && int64_t(area.Width()) * area.Height() >= kStreamedFillPixels) {
+                for (int py = area.top; py < area.bottom; ++py) StreamRow(t.Row(py) + area.left, area.Width(), value);
+                streamed = true;
+                continue;
+            }
             for (int py = area.top; py < area.bottom; ++py)
                 PatternRow(rop, t.Row(py) + area.left, area.Width(), pattern);
         }
+        if (streamed) EndStreamedRows();
         return true;
     }
 

@@ -83,10 +83,8 @@ uint64_t HashOf(const RunKey& k, std::string_view s) {
 struct alignas(64) TextRun {
     // What finding and filling a run read, in its first lines.
     RunKey key;
-    // The run drawn after this one last time, valid while no generation was
-    // dropped since: a repaint draws its labels in the same order each time.
-    TextRun* next = nullptr;
-    uint32_t nextEpoch = 0;
+    // Where the run stands in its font's drawing order (see FontInfo).
+    uint32_t orderIndex = UINT32_MAX;
     int width = 0;
     Rect inkBox;  // the box of all spans, relative like them
     bool rasterised = false;
@@ -199,7 +197,11 @@ struct FontInfo {
     RunGeneration runs, olderRuns;
     // The run found last: a shadowed label draws one text twice in a row.
     TextRun* lastRun = nullptr;
-    uint32_t epoch = 0;  // generations dropped
+    // The runs in the order they were drawn last: a repaint draws its labels
+    // in the same order each time, so the run after the last one is found by
+    // its place, and runs a few places on are fetched from memory early
+    // without waiting for those in between. Cleared with a generation.
+    std::vector<TextRun*> order;
 };
 
 constexpr size_t kRunsPerGeneration = 16384;
@@ -247,7 +249,7 @@ TextRun& FindRun(FontInfo& info, const RunKey& key, std::string_view utf8) {
     if (TextRun* run = info.runs.Find(key, utf8, hash)) return *run;
     if (info.runs.size() >= kRunsPerGeneration) {
         info.lastRun = nullptr;  // it may lie in the generation dropped now
-        ++info.epoch;
+        info.order.clear();
         info.olderRuns = std::move(info.runs);
         info.runs = RunGeneration();
     }
@@ -260,10 +262,6 @@ TextRun& FindRun(FontInfo& info, const RunKey& key, std::string_view utf8) {
     return info.runs.Add(std::move(run), hash);
 }
 
-const TextRun* NextOf(const FontInfo& info, const TextRun& run) {
-    return run.nextEpoch == info.epoch ? run.next : nullptr;
-}
-
 void Prefetch(const TextRun* run) {
     const char* p = reinterpret_cast<const char*>(run);
     __builtin_prefetch(p);
@@ -272,34 +270,41 @@ void Prefetch(const TextRun* run) {
     __builtin_prefetch(p + 192);
 }
 
-// The first lines of the runs likely drawn after this one, two ahead: one
-// label is drawn in less time than its run takes to arrive from memory.
-void FetchAhead(const FontInfo& info, const TextRun& run) {
-    const TextRun* next = NextOf(info, run);
-    if (!next) return;
-    if (const TextRun* after = NextOf(info, *next)) Prefetch(after);
+bool InOrder(const FontInfo& info, const TextRun& run) {
+    return run.orderIndex < info.order.size() && info.order[run.orderIndex] == &run;
 }
+
+// Labels drawn before a run fetched now reaches the cache.
+constexpr size_t kFetchAhead = 6;
+// Places overwritten leave runs out of the order; past this it starts again.
+constexpr size_t kMaxOrder = 2 * kRunsPerGeneration;
 
 TextRun& RunOf(FontInfo& info, std::string_view utf8) {
     const RunKey key = KeyOf(utf8);
     TextRun* last = info.lastRun;
-    if (last) {
-        if (last->Is(key, utf8)) return *last;
-        if (last->next && last->nextEpoch == info.epoch && last->next->Is(key, utf8)) {
-            TextRun& run = *last->next;
-            info.lastRun = &run;
-            FetchAhead(info, run);
-            return run;
+    if (last && last->Is(key, utf8)) return *last;
+    size_t at = last && InOrder(info, *last) ? last->orderIndex + 1 : info.order.size();
+    TextRun* run = at < info.order.size() ? info.order[at] : nullptr;
+    if (!run || !run->Is(key, utf8)) {
+        run = &FindRun(info, key, utf8);  // may drop a generation, and the order with it
+        if (InOrder(info, *run)) {
+            at = run->orderIndex;  // drawn in this order before: go on from there
+        } else {
+            if (info.order.size() >= kMaxOrder) {
+                info.order.clear();
+                info.lastRun = nullptr;
+            }
+            at = info.lastRun && InOrder(info, *info.lastRun) ? info.lastRun->orderIndex + 1 : info.order.size();
+            if (at < info.order.size())
+                info.order[at] = run;
+            else
+                info.order.push_back(run);
+            run->orderIndex = static_cast<uint32_t>(at);
         }
     }
-    TextRun& run = FindRun(info, key, utf8);
-    if (info.lastRun) {  // null when the search dropped a generation
-        info.lastRun->next = &run;
-        info.lastRun->nextEpoch = info.epoch;
-    }
-    info.lastRun = &run;
-    FetchAhead(info, run);
-    return run;
+    info.lastRun = run;
+    if (at + kFetchAhead < info.order.size()) Prefetch(info.order[at + kFetchAhead]);
+    return *run;
 }
 
 bool IsAscii(std::string_view text) {

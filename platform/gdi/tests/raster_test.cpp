@@ -53,6 +53,30 @@ TEST(RasterOps, PatBltTakesTheBrushAndRefusesSourceOperations) {
     EXPECT_EQ(GridOf(mono), (Grid{".#"}));
 }
 
+// Fills larger than the cache take another way to memory: the same pixels
+// for each solid operation, rows starting and ending off any alignment,
+// inside a clip of two rectangles and beside a small fill of the same call.
+TEST(RasterOps, LargeSolidFillsSetExactlyTheirPixels) {
+    const Color bk = Rgb(0, 0, 255), brush = Rgb(10, 200, 30);
+    const struct {
+        Rop rop;
+        Color expected;
+    } cases[] = {{Rop::PatCopy, brush}, {Rop::Blackness, kBlack}, {Rop::Whiteness, kWhite}};
+    for (const auto& c : cases) {
+        Bitmap dst = SolidBitmap(1203, 460, bk);
+        SelectedDc dc(dst);
+        dc.SelectBrush(Brush::Solid(brush));
+        const Region clip = Region::FromRect({1, 1, 1202, 450}).United(Region::FromRect({5, 451, 9, 460}));
+        dc.SelectClipRegion(&clip);
+        EXPECT_TRUE(dc.PatBlt(3, 0, 1197, 455, c.rop));
+        for (int y = 0; y < dst.Height(); ++y)
+            for (int x = 0; x < dst.Width(); ++x) {
+                const bool in = x >= 3 && x < 1200 && ((y >= 1 && y < 450) || (y >= 451 && y < 455 && x >= 5 && x < 9));
+                ASSERT_EQ(dst.GetPixel(x, y), in ? c.expected : bk) << int(c.rop) << " at " << x << "," << y;
+            }
+    }
+}
+
 TEST(RasterOps, MonochromeSourceTakesTheDestinationsTextAndBackgroundColours) {
     const struct {
         Rop rop;
