@@ -187,6 +187,15 @@ private:
     size_t used_ = 0;   // slots taken, with those whose run moved on
 };
 
+// A run in its font's drawing order, and where its pixels went last time:
+// what a repaint will ask for soon is fetched ahead, rows and all.
+struct Placed {
+    TextRun* run = nullptr;
+    uintptr_t firstRow = 0;  // the address of its box's top-left pixel, or 0
+    uint32_t rowPitch = 0;   // in bytes
+    uint16_t rows = 0, rowBytes = 0;
+};
+
 // What a font gives every line: its metrics, measured once, and its runs in
 // two generations: a run not drawn since the older one was set aside is
 // dropped with it, so a repaint's working set (a coordinate label on every
@@ -201,7 +210,7 @@ struct FontInfo {
     // in the same order each time, so the run after the last one is found by
     // its place, and runs a few places on are fetched from memory early
     // without waiting for those in between. Cleared with a generation.
-    std::vector<TextRun*> order;
+    std::vector<Placed> order;
 };
 
 constexpr size_t kRunsPerGeneration = 16384;
@@ -271,7 +280,7 @@ void Prefetch(const TextRun* run) {
 }
 
 bool InOrder(const FontInfo& info, const TextRun& run) {
-    return run.orderIndex < info.order.size() && info.order[run.orderIndex] == &run;
+    return run.orderIndex < info.order.size() && info.order[run.orderIndex].run == &run;
 }
 
 // Labels drawn before a run fetched now reaches the cache.
@@ -284,7 +293,7 @@ TextRun& RunOf(FontInfo& info, std::string_view utf8) {
     TextRun* last = info.lastRun;
     if (last && last->Is(key, utf8)) return *last;
     size_t at = last && InOrder(info, *last) ? last->orderIndex + 1 : info.order.size();
-    TextRun* run = at < info.order.size() ? info.order[at] : nullptr;
+    TextRun* run = at < info.order.size() ? info.order[at].run : nullptr;
     if (!run || !run->Is(key, utf8)) {
         run = &FindRun(info, key, utf8);  // may drop a generation, and the order with it
         if (InOrder(info, *run)) {
@@ -296,14 +305,23 @@ TextRun& RunOf(FontInfo& info, std::string_view utf8) {
             }
             at = info.lastRun && InOrder(info, *info.lastRun) ? info.lastRun->orderIndex + 1 : info.order.size();
             if (at < info.order.size())
-                info.order[at] = run;
+                info.order[at] = Placed{run};
             else
-                info.order.push_back(run);
+                info.order.push_back(Placed{run});
             run->orderIndex = static_cast<uint32_t>(at);
         }
     }
     info.lastRun = run;
-    if (at + kFetchAhead < info.order.size()) Prefetch(info.order[at + kFetchAhead]);
+    if (at + kFetchAhead < info.order.size()) {
+        const Placed& ahead = info.order[at + kFetchAhead];
+        Prefetch(ahead.run);
+        // Its rows as they were last time: the first and last line of each.
+        for (uintptr_t row = ahead.firstRow, end = row + uintptr_t(ahead.rows) * ahead.rowPitch; row < end;
+             row += ahead.rowPitch) {
+            __builtin_prefetch(reinterpret_cast<const void*>(row), 1);
+            __builtin_prefetch(reinterpret_cast<const void*>(row + ahead.rowBytes - 1), 1);
+        }
+    }
     return *run;
 }
 
@@ -469,7 +487,7 @@ void StoreMaskedRows(const detail::RasterTarget&, const TextRun&, int, int, int,
 // clip rectangle: what the shadow's fill and then the text's would leave.
 // False where it does not apply: no masked stores, or a label too big.
 bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, int top, Point shadow,
-                  uint32_t shadowInk, uint32_t textInk) {
+                  uint32_t shadowInk, uint32_t textInk, Placed* placed) {
     if (!UseMaskedStores()) return false;
     if (run.inkBox.IsEmpty()) return true;
     if (!run.masksMade || !(run.maskShadow == shadow)) MakeShadowMasks(run, shadow);
@@ -477,6 +495,13 @@ bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, in
     const int boxLeft = left + run.inkBox.left + std::min(0, shadow.x);
     const int boxTop = top + run.inkBox.top + std::min(0, shadow.y);
     const Rect box{boxLeft, boxTop, boxLeft + run.inkBox.Width() + std::abs(shadow.x), boxTop + run.maskRows};
+    if (placed) {
+        const bool inside = target.clip.size() == 1 && target.clip[0].Intersect(box) == box;
+        placed->firstRow = inside ? reinterpret_cast<uintptr_t>(target.Row(box.top) + box.left) : 0;
+        placed->rowPitch = static_cast<uint32_t>(target.stride * sizeof(uint32_t));
+        placed->rows = inside ? run.maskRows : 0;
+        placed->rowBytes = static_cast<uint16_t>(box.Width() * sizeof(uint32_t));
+    }
     // Rectangles that overlap would only store the same colours again.
     for (const Rect& r : target.clip) {
         const Rect in = r.Intersect(box);
@@ -550,7 +575,8 @@ bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point
     };
     if (shadowOffset && state.bkMode == BkMode::Transparent &&
         FillShadowed(t, run, left, top, *shadowOffset, StoredValue(shadow, t.mono),
-                     StoredValue(state.textColor, t.mono)))
+                     StoredValue(state.textColor, t.mono),
+                     InOrder(info, run) ? &info.order[run.orderIndex] : nullptr))
         return true;
     if (shadowOffset) draw(left + shadowOffset->x, top + shadowOffset->y, shadow);
     draw(left, top, state.textColor);
