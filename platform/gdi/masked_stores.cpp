@@ -4,12 +4,10 @@ namespace platform::gdi {
 
 namespace {
 
-bool g_allowed = true;
-
 bool ProcessorHasThem() {
 #if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("avx512f");
-    return has;
+    __builtin_cpu_init();  // may run before the runtime's own start-up check
+    return __builtin_cpu_supports("avx512f");
 #else
     return false;
 #endif
@@ -17,8 +15,10 @@ bool ProcessorHasThem() {
 
 }  // namespace
 
-void AllowMaskedStores(bool allowed) { g_allowed = allowed; }
+// Read before this is set (by another start-up initialiser) it is false: the
+// portable way, drawing the same pixels.
+bool detail::g_useMaskedStores = ProcessorHasThem();
 
-bool UseMaskedStores() { return g_allowed && ProcessorHasThem(); }
+void AllowMaskedStores(bool allowed) { detail::g_useMaskedStores = allowed && ProcessorHasThem(); }
 
 }  // namespace platform::gdi

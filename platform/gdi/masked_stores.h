@@ -4,8 +4,13 @@
 // portable way on such machines.
 namespace platform::gdi {
 
+namespace detail {
+extern bool g_useMaskedStores;
+}
+
 void AllowMaskedStores(bool allowed);
-// True when the processor has them and they are allowed.
-bool UseMaskedStores();
+// True when the processor has them and they are allowed. Read once per blit
+// or label: kept inline.
+inline bool UseMaskedStores() { return detail::g_useMaskedStores; }
 
 }  // namespace platform::gdi
