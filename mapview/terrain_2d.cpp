@@ -49,16 +49,6 @@ bool HasFlatOverlay(int t) {
     }
 }
 
-int CTerrainView::DisplayTerrain(int column, int row) const {
-    const HexPos m = RotateHex(column, row);
-    return GetMap()->GetTerrain(m.column, m.row, GetConditions());
-}
-
-HexDirectionSet CTerrainView::DisplaySides(int column, int row, int layer) const {
-    const HexPos m = RotateHex(column, row);
-    return RotateDirectionSet(GetMap()->GetHexSides(m.column, m.row, layer));
-}
-
 void CTerrainView::DrawTerrain2D(int firstColumn, int firstRow, int columns, int rows) {
     auto pass = [&](auto&& draw) {
         for (int c = firstColumn; c < firstColumn + columns; ++c)
@@ -113,11 +103,20 @@ void CTerrainView::DrawHexsideLines2D(int column, int row) {
         int layer, sheetRow;
     } lines[] = {{kSideStream, frozen ? 2 : 0}, {kSideRiver, frozen ? 2 : 1}, {kSideHedge, 7}, {kSideBocage, 10},
                  {kSideGully, 2}, {kSideDune, 14}, {kSideHighWall, 12}, {kSideStoneWall, 11}, {kSideReef, 10}};
+    const struct {
+        int layer, sheetRow;
+    } features[] = {{kSideEmbankment, 8}, {kSideCliff, 6}, {kSideEscarpment, 13}};
     // The map hex once for all layers of this hex; its centre and level only
-    // when it has a line or feature (most hexes have none).
+    // when it has a line or feature. Most hexes have none of these layers'
+    // sides (and turning a set keeps it empty).
     const HexPos m = RotateHex(column, row);
     const HexCell* cell = GetMap()->GetCell(m.column, m.row);
-    auto sides = [&](int layer) { return cell ? RotateDirectionSet(cell->sides[layer]) : HexDirectionSet(); };
+    if (!cell) return;
+    uint32_t any = 0;
+    for (const auto& line : lines) any |= cell->sides[line.layer].Mask();
+    for (const auto& feature : features) any |= cell->sides[feature.layer].Mask();
+    if (!(any & HexDirectionSet::kAll)) return;
+    auto sides = [&](int layer) { return RotateDirectionSet(cell->sides[layer]); };
     int cx = 0, cy = 0;
     bool centred = false;
     auto centre = [&] {
@@ -132,9 +131,6 @@ void CTerrainView::DrawHexsideLines2D(int column, int row) {
         centre();
         BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * static_cast<int>(s - 1), 36 * line.sheetRow);
     }
-    const struct {
-        int layer, sheetRow;
-    } features[] = {{kSideEmbankment, 8}, {kSideCliff, 6}, {kSideEscarpment, 13}};
     for (const auto& feature : features) {
         const HexDirectionSet set = sides(feature.layer);
         if (set.IsEmpty()) continue;
@@ -151,6 +147,7 @@ void CTerrainView::DrawHexsideLines2D(int column, int row) {
 }
 
 void CTerrainView::DrawConnection2D(ArtGroup group, HexDirectionSet set, int column, int row) {
+    if (set.IsEmpty()) return;  // the table has no piece for it: most hexes
     const Point cell = GetSideSetCell(set);
     if (cell.x < 0) return;
     BlitArtPiece(group, GetHexCentreX(column, row), GetHexCentreY(column, row), 36, 30, cell.x, cell.y);

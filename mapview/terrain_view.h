@@ -155,9 +155,16 @@ public:
     void ShadeHex(int column, int row, bool night);
     void DrawBridgePiece2D(int column, int row, int i, int j);
     // The effective terrain of a display hex under the stored conditions.
-    int DisplayTerrain(int column, int row) const;
+    // Asked several times per hex and pass: inline.
+    int DisplayTerrain(int column, int row) const {
+        const HexPos m = RotateHex(column, row);
+        return GetMap()->GetTerrain(m.column, m.row, GetConditions());
+    }
     // A hex-side layer of a display hex, in display directions.
-    HexDirectionSet DisplaySides(int column, int row, int layer) const;
+    HexDirectionSet DisplaySides(int column, int row, int layer) const {
+        const HexPos m = RotateHex(column, row);
+        return RotateDirectionSet(GetMap()->GetHexSides(m.column, m.row, layer));
+    }
 
     // ---- 3D terrain ----------------------------------------------------------------
     void DrawHexSides3D(int column, int row);

@@ -105,8 +105,13 @@ TEST_F(TerrainDraw, SideLinesFeaturesAndCrossings) {
     spec.sides[kSideRoad] = SideRows(3, 3, {{{1, 1}, 1}});
     spec.sides[kSideUnpaved] = SideRows(3, 3, {{{1, 1}, 32}});
     spec.sides[kSidePath] = SideRows(3, 3, {{{1, 1}, 16}});
+    spec.sides[kSideEmbankment] = SideRows(3, 3, {{{1, 2}, 16}});  // its only side: SW, above its neighbour
     ReadMap(map_, spec);
     CreatedView<ScriptedTerrain> v(100, 100, &map_);
+    v.recorder.Clear();
+    v.view.DrawHexsideLines2D(1, 2);
+    EXPECT_EQ(v.recorder.Matching("<- ").size(), 1u);
+    EXPECT_EQ(v.recorder.Matching("<- (168,288)").size(), 1u);
     v.view.damagedSides.insert({1, 1});
     v.recorder.Clear();
     v.view.DrawHexsideLines2D(1, 1);
