@@ -162,7 +162,16 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
     const HexPos m = RotateHex(column, row);
     const HexCell* cell = GetMap()->GetCell(m.column, m.row);
     auto sides = [&](int layer) { return cell ? RotateDirectionSet(cell->sides[layer]) : HexDirectionSet(); };
+    // Most hexes have neither crossings nor roads: turning a set keeps it empty.
+    auto anyOf = [&](std::initializer_list<int> layers) {
+        uint32_t any = 0;
+        if (cell)
+            for (int layer : layers) any |= cell->sides[layer].Mask();
+        return (any & HexDirectionSet::kAll) != 0;
+    };
+    const bool crossed = anyOf({kSideFord, kSideLtBridge, kSideMedBridge, kSideHvBridge});
     for (const auto& crossing : crossings) {
+        if (!crossed) break;
         if (crossing.layer == kSideFord && GetConditions().water == kWaterFrozen) continue;
         const HexDirectionSet set = sides(crossing.layer);
         if (set.IsEmpty()) continue;
@@ -170,7 +179,8 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
             if (set.Contains(static_cast<uint32_t>(kOwnSides[k])))
                 BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * k, crossing.y);
     }
-    if (t != kTerrainCity && t != kTerrainSuburb && t != kTerrainIndustrial && !GetMap()->HasBridge(m.column, m.row)) {
+    if (anyOf({kSideRoad, kSideUnpaved, kSidePath, kSideRail}) && t != kTerrainCity && t != kTerrainSuburb &&
+        t != kTerrainIndustrial && !GetMap()->HasBridge(m.column, m.row)) {
         const HexDirectionSet road = sides(kSideRoad);
         const HexDirectionSet unpaved = sides(kSideUnpaved);
         const HexDirectionSet path = sides(kSidePath);

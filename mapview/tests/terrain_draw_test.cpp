@@ -132,6 +132,21 @@ TEST_F(TerrainDraw, SideLinesFeaturesAndCrossings) {
     EXPECT_TRUE(v.recorder.Matching("<- (0,324)").empty());
 }
 
+// A hex with a side in only one crossing or connection layer draws it.
+TEST_F(TerrainDraw, EachCrossingAndConnectionLayerAloneDraws) {
+    for (const int layer : {kSideFord, kSideLtBridge, kSideMedBridge, kSideHvBridge, kSideRoad, kSideUnpaved, kSidePath,
+                            kSideRail}) {
+        MapSpec spec{{"   ", "   ", "   "}};
+        spec.sides[layer] = SideRows(3, 3, {{{1, 1}, 1}});
+        CHexMap map;
+        ReadMap(map, spec);
+        CreatedView<ScriptedTerrain> v(100, 100, &map);
+        v.recorder.Clear();
+        v.view.DrawCrossings2D(1, 1);
+        EXPECT_EQ(v.recorder.draws.size(), 1u) << layer;
+    }
+}
+
 TEST_F(TerrainDraw, BridgeHexesAndOverlays) {
     MapSpec spec{{"wvcm?", "     "}};
     spec.sides[kSideRoad] = SideRows(5, 2, {{{0, 0}, 2 | 16}});  // across the water, up-right to down-left
