@@ -248,17 +248,27 @@ void BM_MaskedGdiPiece(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskedGdiPiece);
 
+// A back-surface-sized bitmap in a memory context with a font selected and a
+// transparent background: where the text benchmarks draw.
+struct TextTarget {
+    TextTarget(const char* face, int height, int weight) {
+        dc->SelectBitmap(&bitmap);
+        gdi::Font font;
+        font.faceName = face;
+        font.height = height;
+        font.weight = weight;
+        dc->SelectFont(font);
+        dc->SetBkMode(gdi::BkMode::Transparent);
+    }
+    ~TextTarget() { dc->SelectBitmap(nullptr); }
+    gdi::Bitmap bitmap{kBackW, kBackH, gdi::BitmapFormat::Color};
+    std::unique_ptr<gdi::DeviceContext> dc = gdi::DeviceContext::CreateMemory();
+};
+
 // Short map labels through TextOut, against a memcpy of the text box's bytes.
 void BM_TextOut(benchmark::State& state) {
-    gdi::Bitmap target(kBackW, kBackH, gdi::BitmapFormat::Color);
-    auto dc = gdi::DeviceContext::CreateMemory();
-    dc->SelectBitmap(&target);
-    gdi::Font font;
-    font.faceName = "Times New Roman";
-    font.height = -12;
-    font.weight = 400;
-    dc->SelectFont(font);
-    dc->SetBkMode(gdi::BkMode::Transparent);
+    TextTarget target("Times New Roman", -12, 400);
+    gdi::DeviceContext* dc = target.dc.get();
     const std::vector<std::string> labels = {"12,34", "Hill 112", "13,34", "River Orne", "14,35", "Bois de Baugy"};
     const gdi::Size box = dc->GetTextExtent("Bois de Baugy");
     std::vector<uint32_t> a(size_t(box.cx) * box.cy + 1), b(a.size());
@@ -268,7 +278,6 @@ void BM_TextOut(benchmark::State& state) {
             dc->TextOut(int(i * 37) % 1800, int(i * 53) % 1000, labels[size_t(i) % labels.size()]);
         },
         [&](int64_t) { std::memcpy(b.data(), a.data(), a.size() * 4); });
-    dc->SelectBitmap(nullptr);
 }
 BENCHMARK(BM_TextOut);
 
@@ -277,15 +286,8 @@ BENCHMARK(BM_TextOut);
 // of 2D Zoom-Out (10) and of 2D Normal (14); two TextOut calls or one
 // TextOutShadowed. Baseline: a memcpy of the label's box, twice.
 void BM_TextOutCoordinates(benchmark::State& state) {
-    gdi::Bitmap target(kBackW, kBackH, gdi::BitmapFormat::Color);
-    auto dc = gdi::DeviceContext::CreateMemory();
-    dc->SelectBitmap(&target);
-    gdi::Font font;
-    font.faceName = "Times Roman";
-    font.height = static_cast<int>(state.range(0));
-    font.weight = 700;
-    dc->SelectFont(font);
-    dc->SetBkMode(gdi::BkMode::Transparent);
+    TextTarget target("Times Roman", static_cast<int>(state.range(0)), 700);
+    gdi::DeviceContext* dc = target.dc.get();
     dc->SetTextAlign(gdi::kAlignCenter | gdi::kAlignBaseline);
     dc->SetTextColor(gdi::kWhite);
     std::vector<std::string> labels;
@@ -312,7 +314,6 @@ void BM_TextOutCoordinates(benchmark::State& state) {
             std::memcpy(b.data(), a.data(), a.size() * 4);
             std::memcpy(a.data(), b.data(), a.size() * 4);
         });
-    dc->SelectBitmap(nullptr);
 }
 BENCHMARK(BM_TextOutCoordinates)->ArgsProduct({{10, 14}, {0, 1}})->ArgNames({"font", "shadowed"});
 

@@ -1,7 +1,9 @@
 #include "platform/ddraw/ddraw.h"
 
 #include <cstring>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 #include <span>
 
 #include "platform/gdi/masked_stores.h"

@@ -7,7 +7,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#if defined(__x86_64__)
 #include <immintrin.h>
+#endif
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -122,28 +124,17 @@ public:
     size_t size() const { return count_; }
 
     TextRun* Find(const RunKey& key, std::string_view text, uint64_t hash) const {
-        if (slots_.empty()) return nullptr;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash >> shift_;; i = (i + 1) & mask) {
-            const Slot& s = slots_[i];
-            if (s.hash == 0) return nullptr;
-            if (s.hash == hash && s.run && s.run->Is(key, text)) return s.run.get();
-        }
+        const size_t i = SlotOf(key, text, hash);
+        return i < slots_.size() ? slots_[i].run.get() : nullptr;
     }
 
     // Takes the run out, if held; its slot stays taken so that the probes
     // of other runs still pass it.
     std::unique_ptr<TextRun> Take(const RunKey& key, std::string_view text, uint64_t hash) {
-        if (slots_.empty()) return nullptr;
-        const size_t mask = slots_.size() - 1;
-        for (size_t i = hash >> shift_;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (s.hash == 0) return nullptr;
-            if (s.hash == hash && s.run && s.run->Is(key, text)) {
-                --count_;
-                return std::move(s.run);
-            }
-        }
+        const size_t i = SlotOf(key, text, hash);
+        if (i >= slots_.size()) return nullptr;
+        --count_;
+        return std::move(slots_[i].run);
     }
 
     TextRun& Add(std::unique_ptr<TextRun> run, uint64_t hash) {
@@ -160,6 +151,17 @@ private:
         uint64_t hash = 0;
         std::unique_ptr<TextRun> run;  // null in a taken-out slot
     };
+
+    // The slot holding the run, or the table's size.
+    size_t SlotOf(const RunKey& key, std::string_view text, uint64_t hash) const {
+        if (slots_.empty()) return 0;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash >> shift_;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (s.hash == 0) return slots_.size();
+            if (s.hash == hash && s.run && s.run->Is(key, text)) return i;
+        }
+    }
 
     void Place(Slot slot) {
         const size_t mask = slots_.size() - 1;
@@ -512,6 +514,17 @@ bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, in
     return true;
 }
 
+// A rasterised run at (left, top) in one colour, over its box of background
+// where the background is opaque.
+void FillLine(const detail::RasterTarget& t, TextRun& run, const FontInfo& info, const DcState& state, int left,
+              int top, Color colour) {
+    if (state.bkMode == BkMode::Opaque) {
+        const uint32_t bk = StoredValue(state.bkColor, t.mono);
+        for (int row = top; row < top + info.height; ++row) t.FillSpan(row, left, left + run.width, bk);
+    }
+    FillRun(t, run, left, top, StoredValue(colour, t.mono));
+}
+
 int AdvanceOf(FontInfo& info, std::string_view text) { return RunOf(info, Cp1252ToUtf8(text)).width; }
 
 }  // namespace
@@ -530,12 +543,8 @@ void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, i
                                  const std::string& utf8) const {
     FontInfo& info = InfoOf(handle_->state_);
     TextRun& run = RunOf(info, utf8);
-    if (handle_->state_.bkMode == BkMode::Opaque) {
-        const uint32_t bk = StoredValue(handle_->state_.bkColor, target.mono);
-        for (int y = top; y < top + info.height; ++y) target.FillSpan(y, left, left + run.width, bk);
-    }
     if (!run.rasterised) Rasterise(run, info, utf8);
-    FillRun(target, run, left, top, StoredValue(handle_->state_.textColor, target.mono));
+    FillLine(target, run, info, handle_->state_, left, top, handle_->state_.textColor);
 }
 
 bool DeviceContext::TextOut(int x, int y, std::string_view text) { return DrawTextOut(x, y, text, nullptr, kBlack); }
@@ -566,20 +575,13 @@ bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point
     else if ((state.textAlign & kAlignVerticalMask) == kAlignBottom)
         top -= info.height;
     if (!run.rasterised) Rasterise(run, info, utf8);
-    auto draw = [&](int l, int tp, Color colour) {
-        if (state.bkMode == BkMode::Opaque) {
-            const uint32_t bk = StoredValue(state.bkColor, t.mono);
-            for (int row = tp; row < tp + info.height; ++row) t.FillSpan(row, l, l + width, bk);
-        }
-        FillRun(t, run, l, tp, StoredValue(colour, t.mono));
-    };
     if (shadowOffset && state.bkMode == BkMode::Transparent &&
         FillShadowed(t, run, left, top, *shadowOffset, StoredValue(shadow, t.mono),
                      StoredValue(state.textColor, t.mono),
                      InOrder(info, run) ? &info.order[run.orderIndex] : nullptr))
         return true;
-    if (shadowOffset) draw(left + shadowOffset->x, top + shadowOffset->y, shadow);
-    draw(left, top, state.textColor);
+    if (shadowOffset) FillLine(t, run, info, state, left + shadowOffset->x, top + shadowOffset->y, shadow);
+    FillLine(t, run, info, state, left, top, state.textColor);
     return true;
 }
 
