@@ -386,23 +386,34 @@ void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect) {
     int fc = 0, fr = 0, nc = 0, nr = 0;
     GetVisibleHexBlock(rect.left, rect.top, rect.Width(), rect.Height(), fc, fr, nc, nr);
     dc->SetTextColor(platform::gdi::kWhite);
-    char buffer[32];
-    std::string text;
+    // Drawn in batches: the context's target is taken once per batch, not per label.
+    constexpr int kBatch = 64;
+    char texts[kBatch][24];
+    platform::gdi::DeviceContext::TextAt batch[kBatch];
+    int count = 0;
+    // A black shadow one pixel down and right, then white: one call draws both runs.
+    auto flush = [&] {
+        dc->TextOutShadowed(std::span(batch, static_cast<size_t>(count)), platform::gdi::kBlack, 1, 1);
+        count = 0;
+    };
     for (int c = fc; c < fc + nc; ++c) {
         for (int r = fr; r < fr + nr; ++r) {
-            // "column,row", formatted without a printf per hex and kept for both runs
-            char* end = std::to_chars(buffer, buffer + 12, c).ptr;
+            // "column,row", formatted without a printf per hex
+            char* const buffer = texts[count];
+            char* end = std::to_chars(buffer, buffer + 11, c).ptr;
             *end++ = ',';
-            end = std::to_chars(end, buffer + sizeof buffer, r).ptr;
-            text.assign(buffer, end);
+            end = std::to_chars(end, buffer + 23, r).ptr;
+            const std::string_view text(buffer, static_cast<size_t>(end - buffer));
             const int cx = GetHexCentreX(c, r), cy = GetHexCentreY(c, r);
-            // A black shadow one pixel down and right, then white: one call draws both runs.
             if (GetDrawObserver()) {
-                GetDrawObserver()->TextDrawn(text, {cx + 1, cy + 1});
-                GetDrawObserver()->TextDrawn(text, {cx, cy});
+                const std::string copy(text);
+                GetDrawObserver()->TextDrawn(copy, {cx + 1, cy + 1});
+                GetDrawObserver()->TextDrawn(copy, {cx, cy});
             }
-            dc->TextOutShadowed(cx, cy, text, platform::gdi::kBlack, 1, 1);
+            batch[count++] = {cx, cy, text};
+            if (count == kBatch) flush();
         }
     }
+    if (count) flush();
     dc->RestoreDC(saved);
 }

@@ -14,6 +14,7 @@
 // own it. Drawing without a handle does nothing and reports failure.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -219,6 +220,13 @@ public:
     // (x, y), with the text found and placed once (map labels, thousands
     // per repaint).
     bool TextOutShadowed(int x, int y, std::string_view text, Color shadow, int dx, int dy);
+    struct TextAt {
+        int x = 0, y = 0;
+        std::string_view text;
+    };
+    // Each text as TextOutShadowed would draw it, in order, with the target
+    // taken once for all of them.
+    bool TextOutShadowed(std::span<const TextAt> texts, Color shadow, int dx, int dy);
     // Single lines, or lines split at line feeds without kDtSingleLine; returns
     // the height of the text; kDtCalcRect only measures (rect's right and
     // bottom are set).
@@ -233,6 +241,8 @@ private:
     bool StrokePath(const Point* points, int count, bool closed);
     void DrawTextLine(const detail::RasterTarget& target, int left, int top, const std::string& utf8) const;
     bool DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow);
+    void DrawTextAt(const detail::RasterTarget& target, int x, int y, std::string_view text,
+                    const Point* shadowOffset, Color shadow);
 
     DcHandle* handle_ = nullptr;
     std::unique_ptr<DcHandle> owned_;

@@ -554,10 +554,24 @@ bool DeviceContext::TextOutShadowed(int x, int y, std::string_view text, Color s
     return DrawTextOut(x, y, text, &offset, shadow & kPixelMask);
 }
 
-bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow) {
+bool DeviceContext::TextOutShadowed(std::span<const TextAt> texts, Color shadow, int dx, int dy) {
     if (!handle_) return false;
     const detail::RasterTarget t = Target();
     if (!t.IsDrawable()) return true;
+    const Point offset{dx, dy};
+    for (const TextAt& at : texts) DrawTextAt(t, at.x, at.y, at.text, &offset, shadow & kPixelMask);
+    return true;
+}
+
+bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow) {
+    if (!handle_) return false;
+    const detail::RasterTarget t = Target();
+    if (t.IsDrawable()) DrawTextAt(t, x, y, text, shadowOffset, shadow);
+    return true;
+}
+
+void DeviceContext::DrawTextAt(const detail::RasterTarget& t, int x, int y, std::string_view text,
+                               const Point* shadowOffset, Color shadow) {
     const DcState& state = handle_->state_;
     FontInfo& info = InfoOf(state);
     // ASCII is its own UTF-8: found without a converted copy, and once.
@@ -579,10 +593,9 @@ bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point
         FillShadowed(t, run, left, top, *shadowOffset, StoredValue(shadow, t.mono),
                      StoredValue(state.textColor, t.mono),
                      InOrder(info, run) ? &info.order[run.orderIndex] : nullptr))
-        return true;
+        return;
     if (shadowOffset) FillLine(t, run, info, state, left + shadowOffset->x, top + shadowOffset->y, shadow);
     FillLine(t, run, info, state, left, top, state.textColor);
-    return true;
 }
 
 int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {

@@ -255,3 +255,40 @@ TEST(Text, ShadowedTextIsTheShadowThenTheText) {
         }
     }
 }
+
+// A batch of shadowed labels is each label's call in turn: later labels over
+// earlier ones where they overlap, each through the clip.
+TEST(Text, ABatchOfShadowedTextsIsEachLabelInTurn) {
+    struct Restore {
+        ~Restore() { AllowMaskedStores(true); }
+    } restore;
+    const Region holed = Region::FromRect({0, 0, 60, 30}).Subtracted(Region::FromRect({18, 0, 21, 30}));
+    const DeviceContext::TextAt labels[] = {{20, 15, "7,12"}, {24, 17, "8,13"}, {58, 29, "99,99"}, {5, 8, ""}};
+    for (const bool masked : {true, false}) {
+        AllowMaskedStores(masked);
+        for (const Region* clip : {static_cast<const Region*>(nullptr), &holed}) {
+            SCOPED_TRACE(::testing::Message() << (masked ? "masked" : "plain") << (clip ? " clipped" : ""));
+            Bitmap single = SolidBitmap(60, 30, kWhite), batch = SolidBitmap(60, 30, kWhite);
+            for (Bitmap* b : {&single, &batch}) {
+                SelectedDc dc(*b);
+                dc.SelectFont(Serif(-12));
+                dc.SetBkMode(BkMode::Transparent);
+                dc.SetTextAlign(kAlignCenter | kAlignBaseline);
+                dc.SetTextColor(kInk);
+                if (clip) dc.SelectClipRegion(clip);
+                if (b == &single) {
+                    for (const auto& l : labels) dc.TextOutShadowed(l.x, l.y, l.text, kBlack, 1, 1);
+                } else {
+                    EXPECT_TRUE(dc.TextOutShadowed(labels, kBlack, 1, 1));
+                    EXPECT_TRUE(dc.TextOutShadowed(std::span<const DeviceContext::TextAt>(), kBlack, 1, 1));
+                }
+            }
+            EXPECT_EQ(GridOf(batch), GridOf(single));
+            std::set<Color> colours;
+            ChangedBox(batch, &colours);
+            EXPECT_TRUE(colours.count(kBlack) && colours.count(kInk));
+        }
+    }
+    DeviceContext none;
+    EXPECT_FALSE(none.TextOutShadowed(labels, kBlack, 1, 1));
+}
