@@ -214,10 +214,16 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
             std::memmove(pixels_.Row(v.top), pixels_.Row(v.top + shiftY), pitch * static_cast<size_t>(v.Height()));
             return Result::Ok;
         }
-        const bool upwards = shiftY < 0;
+        // Rows in the direction each row is copied when the image moves
+        // sideways only: one falling or one rising run of addresses.
+        const bool upwards = shiftY < 0 || (shiftY == 0 && shiftX < 0);
+        // Row addresses from one base: no image call per row.
+        const ptrdiff_t stride = static_cast<ptrdiff_t>(pitch / sizeof(uint32_t));
+        uint32_t* const first = pixels_.Row(0);
         for (int k = 0; k < v.Height(); ++k) {
             const int y = upwards ? v.bottom - 1 - k : v.top + k;
-            std::memmove(pixels_.Row(y) + v.left, pixels_.Row(y + shiftY) + v.left + shiftX, rowBytes * n);
+            uint32_t* const row = first + y * stride;
+            std::memmove(row + v.left, row + shiftY * stride + v.left + shiftX, rowBytes * n);
         }
         return Result::Ok;
     }
