@@ -105,9 +105,11 @@ public:
     // Off the map: terrain Open, level 0, no sides, variant 0.
     int GetStoredTerrain(int c, int r) const { return IsInside(c, r) ? cells_[Index(c, r)].terrain : 0; }
     int GetElevation(int c, int r) const { return IsInside(c, r) ? cells_[Index(c, r)].elevation : 0; }
-    HexDirectionSet GetHexSides(int c, int r, int layer) const {
-        if (!IsInside(c, r) || layer < 0 || layer >= kHexSideLayerCount) return {};
-        return cells_[Index(c, r)].sides[layer];
+    HexDirectionSet GetHexSides(int c, int r, int layer) const { return CellSides(GetCell(c, r), layer); }
+    // A cell's sides of a layer; none off the map or for a layer out of range.
+    static HexDirectionSet CellSides(const HexCell* cell, int layer) {
+        if (!cell || layer < 0 || layer >= kHexSideLayerCount) return {};
+        return cell->sides[layer];
     }
     // 0: the display chooses; n > 0: picture variant n - 1.
     int GetArtVariant(int c, int r) const { return IsInside(c, r) ? variants_[Index(c, r)] : 0; }

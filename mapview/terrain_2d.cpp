@@ -169,15 +169,15 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
             for (int layer : layers) any |= cell->sides[layer].Mask();
         return (any & HexDirectionSet::kAll) != 0;
     };
-    const bool crossed = anyOf({kSideFord, kSideLtBridge, kSideMedBridge, kSideHvBridge});
-    for (const auto& crossing : crossings) {
-        if (!crossed) break;
-        if (crossing.layer == kSideFord && GetConditions().water == kWaterFrozen) continue;
-        const HexDirectionSet set = sides(crossing.layer);
-        if (set.IsEmpty()) continue;
-        for (int k = 0; k < 3; ++k)
-            if (set.Contains(static_cast<uint32_t>(kOwnSides[k])))
-                BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * k, crossing.y);
+    if (anyOf({kSideFord, kSideLtBridge, kSideMedBridge, kSideHvBridge})) {
+        for (const auto& crossing : crossings) {
+            if (crossing.layer == kSideFord && GetConditions().water == kWaterFrozen) continue;
+            const HexDirectionSet set = sides(crossing.layer);
+            if (set.IsEmpty()) continue;
+            for (int k = 0; k < 3; ++k)
+                if (set.Contains(static_cast<uint32_t>(kOwnSides[k])))
+                    BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * k, crossing.y);
+        }
     }
     if (anyOf({kSideRoad, kSideUnpaved, kSidePath, kSideRail}) && t != kTerrainCity && t != kTerrainSuburb &&
         t != kTerrainIndustrial && !GetMap()->HasBridge(m.column, m.row)) {

@@ -210,8 +210,7 @@ public:
     HexDirectionSet Sides3D(int column, int row, int layer) const {
         const PassHex* h = PassHexAt(column, row);
         if (!h) return DisplaySides(column, row, layer);
-        if (!h->cell || layer < 0 || layer >= kHexSideLayerCount) return {};
-        return RotateDirectionSet(h->cell->sides[layer]);
+        return RotateDirectionSet(CHexMap::CellSides(h->cell, layer));
     }
     bool Neighbour3D(int column, int row, int screenDirection, HexPos& out) const {
         const PassHex* h = PassHexAt(column, row);
@@ -230,10 +229,7 @@ public:
             return HasHexsideFeature(m.column, m.row, RotateDirection(HexDirection(direction)), layerA, layerB);
         }
         const HexDirection d = RotateDirection(HexDirection(direction));
-        auto has = [&](int layer) {
-            return layer >= 0 && layer < kHexSideLayerCount && h->cell && h->cell->sides[layer].Contains(d);
-        };
-        return has(layerA) || has(layerB);
+        return CHexMap::CellSides(h->cell, layerA).Contains(d) || CHexMap::CellSides(h->cell, layerB).Contains(d);
     }
 
     // ---- 3D relief: steps, walls and features along hex sides ------------------------

@@ -240,7 +240,6 @@ private:
     bool FillDeviceSpans(const std::vector<Span>& spans, const Brush& brush);
     bool StrokePath(const Point* points, int count, bool closed);
     void DrawTextLine(const detail::RasterTarget& target, int left, int top, const std::string& utf8) const;
-    bool DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow);
     void DrawTextAt(const detail::RasterTarget& target, int x, int y, std::string_view text,
                     const Point* shadowOffset, Color shadow);
 

@@ -547,11 +547,16 @@ void DeviceContext::DrawTextLine(const detail::RasterTarget& target, int left, i
     FillLine(target, run, info, handle_->state_, left, top, handle_->state_.textColor);
 }
 
-bool DeviceContext::TextOut(int x, int y, std::string_view text) { return DrawTextOut(x, y, text, nullptr, kBlack); }
+bool DeviceContext::TextOut(int x, int y, std::string_view text) {
+    if (!handle_) return false;
+    const detail::RasterTarget t = Target();
+    if (t.IsDrawable()) DrawTextAt(t, x, y, text, nullptr, kBlack);
+    return true;
+}
 
 bool DeviceContext::TextOutShadowed(int x, int y, std::string_view text, Color shadow, int dx, int dy) {
-    const Point offset{dx, dy};
-    return DrawTextOut(x, y, text, &offset, shadow & kPixelMask);
+    const TextAt one{x, y, text};
+    return TextOutShadowed(std::span(&one, 1), shadow, dx, dy);
 }
 
 bool DeviceContext::TextOutShadowed(std::span<const TextAt> texts, Color shadow, int dx, int dy) {
@@ -560,13 +565,6 @@ bool DeviceContext::TextOutShadowed(std::span<const TextAt> texts, Color shadow,
     if (!t.IsDrawable()) return true;
     const Point offset{dx, dy};
     for (const TextAt& at : texts) DrawTextAt(t, at.x, at.y, at.text, &offset, shadow & kPixelMask);
-    return true;
-}
-
-bool DeviceContext::DrawTextOut(int x, int y, std::string_view text, const Point* shadowOffset, Color shadow) {
-    if (!handle_) return false;
-    const detail::RasterTarget t = Target();
-    if (t.IsDrawable()) DrawTextAt(t, x, y, text, shadowOffset, shadow);
     return true;
 }
 
