@@ -150,9 +150,36 @@ __attribute__((target("avx512f"))) void SelectKeyedRows(uint32_t* d, size_t dStr
         }
     }
 }
+
+// The same for narrow pieces (a zoomed-out map's): eight pixels a step, and
+// every step takes its masked store. Their rows change from opaque to edged
+// from one to the next, and a mispredicted branch on the mask costs more
+// than the store it would save.
+__attribute__((target("avx512f,avx512vl"))) void SelectKeyedNarrowRows(uint32_t* d, size_t dStride,
+                                                                       const uint32_t* s, size_t sStride, int n,
+                                                                       int rows, uint32_t key) {
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(gdi::kPixelMask));
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+    const int whole = n & ~7;
+    const __mmask8 tail = static_cast<__mmask8>((1u << (n & 7)) - 1u);
+    for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        for (int i = 0; i < whole; i += 8) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            _mm256_mask_storeu_epi32(d + i, _mm256_cmpneq_epi32_mask(_mm256_and_si256(a, mask), k), a);
+        }
+        if (tail) {
+            const __m256i a = _mm256_maskz_loadu_epi32(tail, s + whole);
+            _mm256_mask_storeu_epi32(d + whole, _mm256_mask_cmpneq_epi32_mask(tail, _mm256_and_si256(a, mask), k), a);
+        }
+    }
+}
 #else
 void SelectKeyedRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
+void SelectKeyedNarrowRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
 #endif
+
+// Below this width a piece's rows take the narrow way.
+constexpr int kNarrowPiece = 32;
 
 }  // namespace
 
@@ -267,7 +294,8 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
             int sy = oy + (v.top - dest.top);
             const uint32_t* in = from->Row(sy);
             if (masked) {
-                SelectKeyedRows(to, outStride, in + sx, inStride, n, v.Height(), key);
+                (n < kNarrowPiece ? SelectKeyedNarrowRows : SelectKeyedRows)(to, outStride, in + sx, inStride, n,
+                                                                             v.Height(), key);
                 continue;
             }
             if (byRuns) {

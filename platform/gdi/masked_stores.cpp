@@ -7,7 +7,7 @@ namespace {
 bool ProcessorHasThem() {
 #if defined(__x86_64__)
     __builtin_cpu_init();  // may run before the runtime's own start-up check
-    return __builtin_cpu_supports("avx512f");
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
 #else
     return false;
 #endif

@@ -288,7 +288,7 @@ TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
     struct Restore {
         ~Restore() { platform::gdi::AllowMaskedStores(true); }
     } restore;
-    for (int width : {1, 15, 16, 17, 31, 32, 33, 47, 50}) {
+    for (int width : {1, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 47, 50}) {
         for (int sx : {0, 3}) {
             const Rect src{sx, 0, sx + width, h}, dest{1, 0, 1 + width, h};
             Grid expected(h, std::string(backWidth, 'c'));
