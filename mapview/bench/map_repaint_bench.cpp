@@ -1,14 +1,17 @@
 // Full repaints of a 1920 x 1080 client area on a 100 x 100 map in 2D Normal
-// and 2D Zoom-Out, with and without coordinates and labels, beside a memcpy
-// of the same frame measured in the same run. Counters: art blits and text
+// and 2D Zoom-Out, with and without coordinates and labels, and in the
+// scenario view with visible hexes on, beside a memcpy of the same frame
+// measured in the same run. Counters: art blits and text
 // runs per repaint, and the repaint's time over the frame copy's (see
 // frame_baseline.h). The art is the demo folder's 2D sheets: keyed pieces,
 // as the game's own art is.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "gamedata/hex_map.h"
 #include "mapview/bench/frame_baseline.h"
+#include "mapview/scenario_map_view.h"
 #include "mapview/terrain_view.h"
 #include "gamedata/build_key.h"
 #include "gamedata/scrambler.h"
@@ -82,24 +85,51 @@ const std::string& DemoArtFolder() {
     return dir.path();
 }
 
-struct Scene {
-    Scene() {
+// The demo art copied into a working folder of its own, entered; a view made
+// ready there as a window would make it, counting what it draws.
+struct Folder {
+    Folder() {
         for (const auto& entry : std::filesystem::directory_iterator(DemoArtFolder()))
             std::filesystem::copy_file(entry.path(), std::filesystem::path(dir.path()) / entry.path().filename());
+    }
+    void Ready(CTerrainView& view) {
+        view.SetAutoScroll(true);
+        view.Create(nullptr, QRect(0, 0, kClientW, kClientH));
+        view.KillTimer(0);
+        view.KillTimer(1);
+        view.SetDrawObserver(&counter);
+    }
+    platform::testing::ScopedTempDir dir{true};
+    Counter counter;
+};
+
+struct Scene : Folder {
+    Scene() {
         platform::TextReader in(MapText());
         map.Read(in);
         view = std::make_unique<CTerrainView>(&map, kClientW, kClientH);
-        view->SetAutoScroll(true);
-        view->Create(nullptr, QRect(0, 0, kClientW, kClientH));
-        view->KillTimer(0);
-        view->KillTimer(1);
-        view->SetDrawObserver(&counter);
+        Ready(*view);
     }
     ~Scene() { view->SetDrawObserver(nullptr); }
-    platform::testing::ScopedTempDir dir{true};
     CHexMap map;
     std::unique_ptr<CTerrainView> view;
-    Counter counter;
+};
+
+// The same map under a scenario (an organization of one company), for the
+// scenario view's line-of-sight shading from the hot spot.
+struct ScenarioScene : Folder {
+    ScenarioScene() {
+        std::ofstream("bench.map") << MapText();
+        std::ofstream("bench.org") << "1\n10\n9 40\nC 100101 5 6 Company\n    P 1001 6 6 Rifles\n    End\n";
+        scenario.SetMapFileName("bench.map");
+        scenario.SetOrgFileName("bench.org");
+        scenario.Load();
+        view = std::make_unique<CScenarioMapView>(&scenario, kClientW, kClientH);
+        Ready(*view);
+    }
+    ~ScenarioScene() { view->SetDrawObserver(nullptr); }
+    CScenario scenario;
+    std::unique_ptr<CScenarioMapView> view;
 };
 
 // The timed repaint, apart so that a profiler can take it alone.
@@ -129,6 +159,26 @@ BENCHMARK(BM_FullRepaint2D)
     ->Args({2, 1, 0})
     ->Args({2, 0, 1})
     ->Args({2, 1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Arguments: view mode, coordinates on. Visible hexes on, the hot spot
+// amid the view: every visible hex asks for a line of sight to it.
+void BM_FullRepaint2DVisibleHexes(benchmark::State& state) {
+    ScenarioScene scene;
+    CScenarioMapView& view = *scene.view;
+    view.SetHotSpot(40, 40);
+    view.SetViewMode(static_cast<int>(state.range(0)));  // kept about the hot spot
+    if (state.range(1)) view.ToggleMapCoordinates();
+    view.SetVisibleHexes(true);  // repaints, loading the art of the conditions
+    scene.counter.blits = scene.counter.texts = 0;
+    mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
+    state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
+    state.counters["texts"] = double(scene.counter.texts) / double(state.iterations());
+    state.counters["refused"] = view.RefusedBlits();
+}
+BENCHMARK(BM_FullRepaint2DVisibleHexes)
+    ->ArgNames({"mode", "coords"})
+    ->ArgsProduct({{1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(mapview_bench::BM_FrameMemcpy)->Unit(benchmark::kMillisecond);
