@@ -1,9 +1,8 @@
 // Full repaints of a 1920 x 1080 client area on a 100 x 100 map in 2D Normal
 // and 2D Zoom-Out, with and without coordinates and labels, and in the
 // scenario view with visible hexes on, beside a memcpy of the same frame
-// measured in the same run. Counters: art blits and text
-// runs per repaint, and the repaint's time over the frame copy's (see
-// frame_baseline.h). The art is the demo folder's 2D sheets: keyed pieces,
+// measured in the same run. Counters: art blits and text runs per repaint,
+// and the repaint's time over the frame copy's (see frame_baseline.h). The art is the demo folder's 2D sheets: keyed pieces,
 // as the game's own art is.
 #include <cstdio>
 #include <filesystem>
@@ -85,6 +84,9 @@ const std::string& DemoArtFolder() {
     return dir.path();
 }
 
+// The timed repaint, apart so that a profiler can take it alone.
+[[gnu::noinline]] void RepaintOnce(CTerrainView& view) { view.FullRepaint(); }
+
 // The demo art copied into a working folder of its own, entered; a view made
 // ready there as a window would make it, counting what it draws.
 struct Folder {
@@ -98,6 +100,14 @@ struct Folder {
         view.KillTimer(0);
         view.KillTimer(1);
         view.SetDrawObserver(&counter);
+    }
+    // Times the view's repaints and reports what one drew.
+    void Measure(benchmark::State& state, CTerrainView& view) {
+        counter.blits = counter.texts = 0;
+        mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
+        state.counters["blits"] = double(counter.blits) / double(state.iterations());
+        state.counters["texts"] = double(counter.texts) / double(state.iterations());
+        state.counters["refused"] = view.RefusedBlits();
     }
     platform::testing::ScopedTempDir dir{true};
     Counter counter;
@@ -132,8 +142,6 @@ struct ScenarioScene : Folder {
     std::unique_ptr<CScenarioMapView> view;
 };
 
-// The timed repaint, apart so that a profiler can take it alone.
-[[gnu::noinline]] void RepaintOnce(CTerrainView& view) { view.FullRepaint(); }
 
 // Arguments: view mode, coordinates on, labels shown.
 void BM_FullRepaint2D(benchmark::State& state) {
@@ -143,11 +151,7 @@ void BM_FullRepaint2D(benchmark::State& state) {
     if (state.range(1)) view.ToggleMapCoordinates();
     if (state.range(2)) view.ShowLocationLabels(true);
     view.FullRepaint();  // loads the art of the conditions
-    scene.counter.blits = scene.counter.texts = 0;
-    mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
-    state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
-    state.counters["texts"] = double(scene.counter.texts) / double(state.iterations());
-    state.counters["refused"] = view.RefusedBlits();
+    scene.Measure(state, view);
 }
 BENCHMARK(BM_FullRepaint2D)
     ->ArgNames({"mode", "coords", "labels"})
@@ -170,11 +174,7 @@ void BM_FullRepaint2DVisibleHexes(benchmark::State& state) {
     view.SetViewMode(static_cast<int>(state.range(0)));  // kept about the hot spot
     if (state.range(1)) view.ToggleMapCoordinates();
     view.SetVisibleHexes(true);  // repaints, loading the art of the conditions
-    scene.counter.blits = scene.counter.texts = 0;
-    mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
-    state.counters["blits"] = double(scene.counter.blits) / double(state.iterations());
-    state.counters["texts"] = double(scene.counter.texts) / double(state.iterations());
-    state.counters["refused"] = view.RefusedBlits();
+    scene.Measure(state, view);
 }
 BENCHMARK(BM_FullRepaint2DVisibleHexes)
     ->ArgNames({"mode", "coords"})
