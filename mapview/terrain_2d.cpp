@@ -161,15 +161,12 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
     } crossings[] = {{kSideFord, 324}, {kSideLtBridge, 108}, {kSideMedBridge, 144}, {kSideHvBridge, 180}};
     const HexPos m = RotateHex(column, row);
     const HexCell* cell = GetMap()->GetCell(m.column, m.row);
-    auto sides = [&](int layer) { return cell ? RotateDirectionSet(cell->sides[layer]) : HexDirectionSet(); };
+    auto sides = [&](int layer) { return RotateDirectionSet(CHexMap::CellSides(cell, layer)); };
     // Most hexes have neither crossings nor roads: turning a set keeps it empty.
-    auto anyOf = [&](std::initializer_list<int> layers) {
-        uint32_t any = 0;
-        if (cell)
-            for (int layer : layers) any |= cell->sides[layer].Mask();
-        return (any & HexDirectionSet::kAll) != 0;
-    };
-    if (anyOf({kSideFord, kSideLtBridge, kSideMedBridge, kSideHvBridge})) {
+    uint32_t crossingSides = 0, roadSides = 0;
+    for (const auto& crossing : crossings) crossingSides |= CHexMap::CellSides(cell, crossing.layer).Mask();
+    for (int layer : {kSideRoad, kSideUnpaved, kSidePath, kSideRail}) roadSides |= CHexMap::CellSides(cell, layer).Mask();
+    if (crossingSides & HexDirectionSet::kAll) {
         for (const auto& crossing : crossings) {
             if (crossing.layer == kSideFord && GetConditions().water == kWaterFrozen) continue;
             const HexDirectionSet set = sides(crossing.layer);
@@ -179,7 +176,7 @@ void CTerrainView::DrawCrossings2D(int column, int row) {
                     BlitArtPiece(ArtGroup::Sides2D, cx, cy, 42, 36, 42 * k, crossing.y);
         }
     }
-    if (anyOf({kSideRoad, kSideUnpaved, kSidePath, kSideRail}) && t != kTerrainCity && t != kTerrainSuburb &&
+    if ((roadSides & HexDirectionSet::kAll) && t != kTerrainCity && t != kTerrainSuburb &&
         t != kTerrainIndustrial && !GetMap()->HasBridge(m.column, m.row)) {
         const HexDirectionSet road = sides(kSideRoad);
         const HexDirectionSet unpaved = sides(kSideUnpaved);

@@ -1,7 +1,7 @@
 #pragma once
-// Keyed blits and shadowed labels use the processor's 16-pixel masked stores
-// where it has them (checked at run time); tests turn them off to check the
-// portable way on such machines.
+// Keyed blits and shadowed labels use the processor's masked stores of 16 and
+// 8 pixels where it has them (checked at run time); tests turn them off to
+// check the portable way on such machines.
 namespace platform::gdi {
 
 namespace detail {
