@@ -101,12 +101,16 @@ struct Folder {
         view.KillTimer(1);
         view.SetDrawObserver(&counter);
     }
-    // Times the view's repaints and reports what one drew.
+    // Reports what one repaint draws, counted in a repaint of its own, and
+    // times the repaints as a window makes them: with no observer attached.
     void Measure(benchmark::State& state, CTerrainView& view) {
         counter.blits = counter.texts = 0;
+        RepaintOnce(view);
+        view.SetDrawObserver(nullptr);
         mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
-        state.counters["blits"] = double(counter.blits) / double(state.iterations());
-        state.counters["texts"] = double(counter.texts) / double(state.iterations());
+        view.SetDrawObserver(&counter);
+        state.counters["blits"] = double(counter.blits);
+        state.counters["texts"] = double(counter.texts);
         state.counters["refused"] = view.RefusedBlits();
     }
     platform::testing::ScopedTempDir dir{true};
