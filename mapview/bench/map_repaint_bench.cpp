@@ -2,8 +2,8 @@
 // and 2D Zoom-Out, with and without coordinates and labels, and in the
 // scenario view with visible hexes on, beside a memcpy of the same frame
 // measured in the same run. Counters: art blits and text runs per repaint,
-// and the repaint's time over the frame copy's (see frame_baseline.h). The art is the demo folder's 2D sheets: keyed pieces,
-// as the game's own art is.
+// and the repaint's time over the frame copy's (see frame_baseline.h). The
+// art is the demo folder's 2D sheets: keyed pieces, as the game's own art is.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +88,7 @@ const std::string& DemoArtFolder() {
 [[gnu::noinline]] void RepaintOnce(CTerrainView& view) { view.FullRepaint(); }
 
 // The demo art copied into a working folder of its own, entered; a view made
-// ready there as a window would make it, counting what it draws.
+// ready there as a window would make it.
 struct Folder {
     Folder() {
         for (const auto& entry : std::filesystem::directory_iterator(DemoArtFolder()))
@@ -99,16 +99,14 @@ struct Folder {
         view.Create(nullptr, QRect(0, 0, kClientW, kClientH));
         view.KillTimer(0);
         view.KillTimer(1);
-        view.SetDrawObserver(&counter);
     }
     // Reports what one repaint draws, counted in a repaint of its own, and
     // times the repaints as a window makes them: with no observer attached.
     void Measure(benchmark::State& state, CTerrainView& view) {
-        counter.blits = counter.texts = 0;
+        view.SetDrawObserver(&counter);
         RepaintOnce(view);
         view.SetDrawObserver(nullptr);
         mapview_bench::MeasureAgainstFrameCopy(state, [&] { RepaintOnce(view); });
-        view.SetDrawObserver(&counter);
         state.counters["blits"] = double(counter.blits);
         state.counters["texts"] = double(counter.texts);
         state.counters["refused"] = view.RefusedBlits();
@@ -124,7 +122,6 @@ struct Scene : Folder {
         view = std::make_unique<CTerrainView>(&map, kClientW, kClientH);
         Ready(*view);
     }
-    ~Scene() { view->SetDrawObserver(nullptr); }
     CHexMap map;
     std::unique_ptr<CTerrainView> view;
 };
@@ -141,11 +138,9 @@ struct ScenarioScene : Folder {
         view = std::make_unique<CScenarioMapView>(&scenario, kClientW, kClientH);
         Ready(*view);
     }
-    ~ScenarioScene() { view->SetDrawObserver(nullptr); }
     CScenario scenario;
     std::unique_ptr<CScenarioMapView> view;
 };
-
 
 // Arguments: view mode, coordinates on, labels shown.
 void BM_FullRepaint2D(benchmark::State& state) {
