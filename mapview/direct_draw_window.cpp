@@ -219,6 +219,13 @@ Result CDirectDrawWindow::BlitToBackAt(const Rect& destRect, dd::Surface* source
                       Rect::FromSize(sourcePoint.x, sourcePoint.y, destRect.Width(), destRect.Height()), flags);
 }
 
+Result CDirectDrawWindow::BlitPiecesToBack(dd::Surface* source, std::span<const dd::Surface::Piece> pieces,
+                                           uint32_t flags) {
+    if (!back_ || !source) return Result::Generic;
+    return back_->BltPieces(source, pieces, {-ScrollOffsetX(), -ScrollOffsetY()}, {0, 0, surfaceWidth_, surfaceHeight_},
+                            flags | dd::kBltWait);
+}
+
 // ---- clip regions ------------------------------------------------------------------
 
 const platform::gdi::Region* CDirectDrawWindow::TopClipRegion() const {

@@ -4,6 +4,7 @@
 // and presented to the window, clipped to it. Drawing code works in map
 // pixels; the scroll offset turns them into client pixels.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ public:
                                        const platform::gdi::Rect& sourceRect, uint32_t flags);
     platform::ddraw::Result BlitToBackAt(const platform::gdi::Rect& destRect, platform::ddraw::Surface* source,
                                          platform::gdi::Point sourcePoint, uint32_t flags);
+    // Many pieces of one source, each as BlitToBackAt would draw it.
+    platform::ddraw::Result BlitPiecesToBack(platform::ddraw::Surface* source,
+                                             std::span<const platform::ddraw::Surface::Piece> pieces, uint32_t flags);
 
     // The clip-region stack. A region (map pixels) is moved into client pixels
     // and pushed, the window owning it; null pops and deletes the top one. GDI

@@ -54,12 +54,15 @@ void CTerrainView::DrawTerrain2D(int firstColumn, int firstRow, int columns, int
         for (int c = firstColumn; c < firstColumn + columns; ++c)
             for (int r = firstRow; r < firstRow + rows; ++r) draw(c, r);
     };
+    batch_.open = pieceBatches_;
     pass([this](int c, int r) { DrawHexBase2D(c, r); });
     pass([this](int c, int r) { DrawHexsideLines2D(c, r); });
     pass([this](int c, int r) { DrawCrossings2D(c, r); });
     pass([this](int c, int r) {
         if (!HasFlatOverlay(DisplayTerrain(c, r))) DrawOverlay2D(c, r);
     });
+    FlushPieces();
+    batch_.open = false;
 }
 
 void CTerrainView::DrawHexBase2D(int column, int row) {

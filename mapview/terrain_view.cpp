@@ -237,12 +237,32 @@ void CTerrainView::BlitArtPiece(ArtGroup group, int x, int y, int width, int hei
     const Point source{DivideByPowerOfTwo(sourceX, shift), DivideByPowerOfTwo(sourceY, shift)};
     if (observer_) observer_->ArtPieceDrawn(group, member, dest, source);
     if (!sheet) return;
+    if (batch_.open) {
+        if (sheet != batch_.sheet) FlushPieces();
+        batch_.sheet = sheet;
+        batch_.pieces.push_back({dest, source});
+        // A batch small enough to stay in the first-level cache.
+        constexpr size_t kBatchPieces = 256;
+        if (batch_.pieces.size() == kBatchPieces) FlushPieces();
+        return;
+    }
     NoteBlit(sheet->DrawTo(this, dest, source));
+}
+
+void CTerrainView::FlushPieces() {
+    if (batch_.pieces.empty()) return;
+    if (batch_.sheet->surface) {
+        const dd::Result result = BlitPiecesToBack(batch_.sheet->surface.get(), batch_.pieces,
+                                                   batch_.sheet->keyed ? uint32_t(dd::kBltKeySrc) : 0u);
+        if (result == dd::Result::SurfaceBusy) refusedBlits_ += static_cast<int>(batch_.pieces.size());
+    }
+    batch_.pieces.clear();
 }
 
 void CTerrainView::DrawIcon(const BitmapSurface* sheet, const std::string& sheetName, int cell, const Rect& rect) {
     if (observer_) observer_->IconDrawn(sheetName, cell, rect);
     if (!sheet) return;
+    FlushPieces();  // drawn before the icon
     NoteBlit(sheet->DrawTo(this, rect, GetIconCell(cell)));
 }
 

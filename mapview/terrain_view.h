@@ -84,6 +84,8 @@ public:
     const platform::gdi::Font& GetFont(int index) const { return fonts_[std::clamp(index, 0, 3)]; }
     // Blits into the back surface that it refused (busy with a context).
     int RefusedBlits() const { return refusedBlits_; }
+    // For tests: with false, each 2D terrain piece is blitted alone as it is drawn.
+    void SetPieceBatches(bool on) { pieceBatches_ = on; }
 
     // ---- repaint ----------------------------------------------------------------
     void Redraw() override { FullRepaint(); }
@@ -311,9 +313,19 @@ private:
         return &pass_.hexes[i * static_cast<unsigned>(pass_.rows) + j];
     }
     void FillPassBlock(int firstColumn, int firstRow, int columns, int rows);
+    // While a 2D terrain pass runs, pieces of one sheet in a row go out
+    // together (nothing else draws in a pass but icons, which send them first).
+    struct PieceBatch {
+        bool open = false;
+        const BitmapSurface* sheet = nullptr;
+        std::vector<platform::ddraw::Surface::Piece> pieces;
+    };
+    void FlushPieces();
 
     DrawObserver* observer_ = nullptr;
     PassBlock pass_;
+    PieceBatch batch_;
+    bool pieceBatches_ = true;
     std::string startDirectory_;
     platform::gdi::Pen hotSpotPen_;
     std::unique_ptr<CMaskedBitmap> groundMiniMap_;

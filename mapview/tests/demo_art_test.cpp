@@ -64,24 +64,29 @@ public:
     std::set<std::string> groups, missing, outside;
 };
 
-}  // namespace
-
-TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
-    platform::testing::ScopedTempDir dir(true);
+// The 2D art and the showcase map in the folder entered; the 3D sheets stay
+// missing (3D draws nothing here).
+void BuildShowcase(const platform::testing::ScopedTempDir& dir, CHexMap& map) {
     SetScrambleKeyText(kBuildKeyText);
     std::string error;
-    // The 2D art and the showcase map; the 3D sheets stay missing (3D draws nothing here).
     auto twoD = [](const std::string& target) {
         return target.find("2d") != std::string::npos || target.find("Icons") == 0 || target == "Showcase.map";
     };
     ASSERT_TRUE(demoart::BuildManifestArt(std::string(VARNOK_SOURCE_ROOT) + "/data/demo", "mapview.manifest", dir.path(),
                                           kBuildKeyText, &error, twoD))
         << error;
-    mapview::RecordedDrawingMessages messages;  // the missing 3D sheets
-    CHexMap map;
     platform::TextReader in;
     ASSERT_TRUE(in.Open("Showcase.map"));
     ASSERT_TRUE(map.Read(in));
+}
+
+}  // namespace
+
+TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
+    platform::testing::ScopedTempDir dir(true);
+    mapview::RecordedDrawingMessages messages;  // the missing 3D sheets
+    CHexMap map;
+    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
     CreatedView<EverythingDamaged> v(480, 560, &map);
     SheetBounds bounds;
     bounds.view = &v.view;
@@ -107,4 +112,36 @@ TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
     EXPECT_GT(bounds.icons, 0);
     // both members of the ground, terrain, side, road-like and edge pairs were asked
     EXPECT_GE(bounds.groups.size(), 16u);
+}
+
+// Pieces of a pass go out in batches: the pixels are those of one blit per
+// piece in drawing order, with the damage icons between them.
+TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
+    platform::testing::ScopedTempDir dir(true);
+    mapview::RecordedDrawingMessages messages;
+    CHexMap map;
+    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+    CreatedView<EverythingDamaged> v(480, 560, &map);
+    v.view.rubble = true;
+    for (int mode : {kView2DNormal, kView2DZoomOut}) {
+        v.view.SetViewMode(mode, 3, 4);
+        std::vector<std::string> drawn[2];
+        std::vector<uint32_t> pixels[2];
+        for (bool batches : {true, false}) {
+            v.view.SetPieceBatches(batches);
+            v.recorder.Clear();
+            v.view.FullRepaint();
+            drawn[batches] = v.recorder.draws;
+            const auto& back = v.view.BackSurface()->Pixels();
+            for (int y = 0; y < back.Height(); ++y)
+                pixels[batches].insert(pixels[batches].end(), back.Row(y), back.Row(y) + back.Width());
+        }
+        v.view.SetPieceBatches(true);
+        EXPECT_EQ(drawn[true], drawn[false]) << mode;
+        EXPECT_GT(v.recorder.Matching("icon ").size(), 0u) << mode;
+        size_t differ = 0;
+        for (size_t i = 0; i < pixels[0].size(); ++i) differ += pixels[0][i] != pixels[1][i];
+        EXPECT_EQ(differ, 0u) << "pixels that differ in mode " << mode;
+        EXPECT_EQ(v.view.RefusedBlits(), 0);
+    }
 }

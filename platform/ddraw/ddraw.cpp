@@ -5,6 +5,7 @@
 #include <immintrin.h>
 #endif
 #include <span>
+#include <utility>
 
 #include "platform/gdi/masked_stores.h"
 
@@ -274,60 +275,13 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     if (byRuns && !source->runsValid_) source->BuildKeyRuns();
 
     if (!scaled) {
-        for (const Rect& v : visible) {
-            const int n = v.Width();
-            const size_t pitch = pitch_;
-            const size_t fromPitch =
-                from == &source->pixels_ ? source->pitch_ : static_cast<size_t>(from->Image().bytesPerLine());
-            if (!keyed && n == Width() && n == from->Width() && ox + (v.left - dest.left) == 0 &&
-                pitch == rowBytes * static_cast<size_t>(n) &&
-                fromPitch == pitch) {
-                // Whole rows of two surfaces of one width: one block.
-                std::memcpy(pixels_.Row(v.top), from->Row(oy + (v.top - dest.top)), pitch * static_cast<size_t>(v.Height()));
-                continue;
-            }
-            // Row addresses from one base each: no per-row image calls.
-            const size_t outStride = pitch / sizeof(uint32_t);
-            const size_t inStride = fromPitch / sizeof(uint32_t);
-            uint32_t* to = pixels_.Row(v.top) + v.left;
-            const int sx = ox + (v.left - dest.left);
-            int sy = oy + (v.top - dest.top);
-            const uint32_t* in = from->Row(sy);
-            if (masked) {
-                (n < kNarrowPiece ? SelectKeyedNarrowRows : SelectKeyedRows)(to, outStride, in + sx, inStride, n,
-                                                                             v.Height(), key);
-                continue;
-            }
-            if (byRuns) {
-                // Opaque runs only. A sheet row holds the runs of every piece
-                // beside this one: each row starts at the band of column sx.
-                const std::pair<int, int>* runs = source->runs_.data();
-                const int* rowEnd = source->rowRuns_.data() + sy + 1;
-                const int bands = source->runBands_;
-                const int* band = source->bandFirstRun_.data() + static_cast<size_t>(sy) * static_cast<size_t>(bands) +
-                                  static_cast<size_t>(sx / kRunBand);
-                const int end = sx + n;
-                for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride, ++rowEnd, band += bands) {
-                    const std::pair<int, int>* last = runs + *rowEnd;
-                    const std::pair<int, int>* run = runs + *band;
-                    while (run != last && run->second <= sx) ++run;
-                    for (; run != last && run->first < end; ++run) {
-                        const int a = std::max(run->first, sx), z = std::min(run->second, end);
-                        CopyPixels(to + (a - sx), in + a, z - a);
-                    }
-                }
-                continue;
-            }
-            for (int y = v.top; y < v.bottom; ++y, ++sy, to += outStride, in += inStride) {
-                if (!keyed) {
-                    std::memcpy(to, in + sx, rowBytes * n);
-                } else {
-                    const uint32_t* row = in + sx;
-                    for (int i = 0; i < n; ++i)
-                        if ((row[i] & gdi::kPixelMask) != key) to[i] = row[i];
-                }
-            }
-        }
+        const CopyWay way = !keyed ? CopyWay::Plain : masked ? CopyWay::Masked : byRuns ? CopyWay::Runs : CopyWay::Keyed;
+        const RowSource rows{from->Row(0),
+                             from == &source->pixels_ ? source->pitch_ : static_cast<size_t>(from->Image().bytesPerLine()),
+                             from->Width()};
+        uint32_t* const base = pixels_.Row(0);
+        for (const Rect& v : visible)
+            CopyRows(base, v, ox + (v.left - dest.left), oy + (v.top - dest.top), rows, *source, way, key);
         return Result::Ok;
     }
 
@@ -347,6 +301,104 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
                     if ((p & gdi::kPixelMask) != key) out[i] = p;
                 }
             }
+        }
+    }
+    return Result::Ok;
+}
+
+void Surface::CopyRows(uint32_t* base, const Rect& v, int sx, int sy, const RowSource& from, const Surface& source,
+                       CopyWay way, uint32_t key) {
+    const int n = v.Width();
+    const size_t rowBytes = sizeof(uint32_t);
+    const size_t pitch = pitch_;
+    // Row addresses from one base each: no image calls.
+    const size_t outStride = pitch / sizeof(uint32_t);
+    const size_t inStride = from.pitch / sizeof(uint32_t);
+    uint32_t* to = base + static_cast<size_t>(v.top) * outStride + v.left;
+    const uint32_t* in = from.base + static_cast<size_t>(sy) * inStride;
+    if (way == CopyWay::Plain && n == Width() && n == from.width && sx == 0 &&
+        pitch == rowBytes * static_cast<size_t>(n) && from.pitch == pitch) {
+        // Whole rows of two surfaces of one width: one block.
+        std::memcpy(to, in, pitch * static_cast<size_t>(v.Height()));
+        return;
+    }
+    switch (way) {
+        case CopyWay::Masked:
+            (n < kNarrowPiece ? SelectKeyedNarrowRows : SelectKeyedRows)(to, outStride, in + sx, inStride, n,
+                                                                         v.Height(), key);
+            return;
+        case CopyWay::Runs: {
+            // Opaque runs only. A sheet row holds the runs of every piece
+            // beside this one: each row starts at the band of column sx.
+            const std::pair<int, int>* runs = source.runs_.data();
+            const int* rowEnd = source.rowRuns_.data() + sy + 1;
+            const int bands = source.runBands_;
+            const int* band = source.bandFirstRun_.data() + static_cast<size_t>(sy) * static_cast<size_t>(bands) +
+                              static_cast<size_t>(sx / kRunBand);
+            const int end = sx + n;
+            for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride, ++rowEnd, band += bands) {
+                const std::pair<int, int>* last = runs + *rowEnd;
+                const std::pair<int, int>* run = runs + *band;
+                while (run != last && run->second <= sx) ++run;
+                for (; run != last && run->first < end; ++run) {
+                    const int a = std::max(run->first, sx), z = std::min(run->second, end);
+                    CopyPixels(to + (a - sx), in + a, z - a);
+                }
+            }
+            return;
+        }
+        case CopyWay::Plain:
+            for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride)
+                std::memcpy(to, in + sx, rowBytes * n);
+            return;
+        case CopyWay::Keyed:
+            for (int y = v.top; y < v.bottom; ++y, to += outStride, in += inStride) {
+                const uint32_t* row = in + sx;
+                for (int i = 0; i < n; ++i)
+                    if ((row[i] & gdi::kPixelMask) != key) to[i] = row[i];
+            }
+            return;
+    }
+}
+
+Result Surface::BltPieces(Surface* source, std::span<const Piece> pieces, Point offset, const Rect& cut,
+                          uint32_t flags) {
+    if (primary_) return Result::Unsupported;
+    if (!HasPixels()) return Result::Generic;
+    if (IsBusy()) return Result::SurfaceBusy;
+    if (!source || source == this || source->primary_ || !source->HasPixels()) return Result::InvalidParams;
+    if (source->IsBusy()) return Result::SurfaceBusy;
+    const bool keyed = flags & kBltKeySrc;
+    if (keyed && !source->hasKey_) return Result::NoColorKey;
+    if (pieces.empty()) return Result::Ok;
+    const bool masked = keyed && gdi::UseMaskedStores();
+    const CopyWay way = !keyed ? CopyWay::Plain : masked ? CopyWay::Masked : CopyWay::Runs;
+    if (way == CopyWay::Runs && !source->runsValid_) source->BuildKeyRuns();
+    Touch();
+    const Rect bounds = Bounds(), sourceBounds = source->Bounds();
+    const bool listed = clipper_ && clipper_->HasClipList();
+    const std::vector<Rect>* list = listed ? &clipper_->ClipList() : nullptr;
+    uint32_t* const base = pixels_.Row(0);
+    const RowSource rows{std::as_const(source->pixels_).Row(0), source->pitch_, source->width_};
+    const uint32_t key = source->key_;
+    for (const Piece& piece : pieces) {
+        const Rect dest = piece.dest.Offset(offset.x, offset.y);
+        const Rect d = dest.Intersect(cut);
+        if (d.IsEmpty()) continue;
+        // The source cut by the same amount must lie in the source, and
+        // without a clip list the destination in this surface.
+        const Rect src = Rect::FromSize(piece.source.x + (d.left - dest.left), piece.source.y + (d.top - dest.top),
+                                        d.Width(), d.Height());
+        if (src.Intersect(sourceBounds) != src) continue;
+        if (!list) {
+            if (d.Intersect(bounds) != d) continue;
+            CopyRows(base, d, src.left, src.top, rows, *source, way, key);
+            continue;
+        }
+        for (const Rect& r : *list) {
+            const Rect v = r.Intersect(d).Intersect(bounds);
+            if (v.IsEmpty()) continue;
+            CopyRows(base, v, src.left + (v.left - d.left), src.top + (v.top - d.top), rows, *source, way, key);
         }
     }
     return Result::Ok;

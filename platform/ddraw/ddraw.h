@@ -9,6 +9,7 @@
 // write the low 24 bits (the top byte is never part of a colour).
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/gdi/device_context.h"
@@ -114,6 +115,18 @@ public:
     // this surface while no clip list is attached, draws nothing and fails.
     Result Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill = 0);
 
+    // A piece of another surface: its rectangle of dest's size at source.
+    struct Piece {
+        Rect dest;
+        Point source;
+    };
+    // The pieces of one source in turn, moved by offset, each as one Blt of
+    // it would draw after cutting its destination to cut (and its source by
+    // the same amount): unscaled, keyed with kBltKeySrc. A piece that is cut
+    // away or whose source leaves the source draws nothing. The checks of the
+    // surfaces are made once: many small pieces cost less than their Blts.
+    Result BltPieces(Surface* source, std::span<const Piece> pieces, Point offset, const Rect& cut, uint32_t flags);
+
     // Only one lock or device context at a time. A lock of a rectangle gives
     // its top-left pixel and size; unlocking repairs only the locked pixels
     // (bare 0x00RRGGBB values written by the caller), and none after a
@@ -147,6 +160,16 @@ private:
     // The pixels may have changed: the opaque runs are built again when next needed.
     void Touch() { runsValid_ = false; }
     void BuildKeyRuns();
+    // An unscaled copy of the visible rectangle v from (sx, sy) of from, the
+    // rows of both found from their first (base: this surface's row 0).
+    enum class CopyWay { Plain, Masked, Runs, Keyed };
+    struct RowSource {
+        const uint32_t* base;
+        size_t pitch;  // bytes
+        int width;
+    };
+    void CopyRows(uint32_t* base, const Rect& v, int sx, int sy, const RowSource& from, const Surface& source,
+                  CopyWay way, uint32_t key);
 
     // The size and row pitch never change after creation: a blit takes them
     // without calls into the image.

@@ -360,3 +360,61 @@ TEST(Surfaces, UnlockRepairsOnlyWhatTheLockGaveOut) {
     const Rect outside{2, 1, 4, 2};
     EXPECT_EQ(s->Lock(&outside, &lr, 0), Result::InvalidRect);
 }
+
+TEST(Surfaces, PiecesDrawWhatOneCutBlitEachWould) {
+    Fixture f;
+    // A keyed source of two colours, and pieces that overlap, stick out of
+    // each side, lie wholly outside, or ask for pixels beyond the source.
+    auto sheet = f.MakeGrid({"rrmgg#", "rmmmg#", "bbmyy#", "bmmmy#"});
+    const ColorKey key{platform::gdi::Rgb(255, 0, 255), platform::gdi::Rgb(255, 0, 255)};
+    sheet->SetColorKey(kColorKeySrcBlt, &key);
+    const std::vector<Surface::Piece> pieces = {
+        {{1, 1, 6, 4}, {0, 0}},  {{3, 2, 8, 6}, {1, 0}},   {{-2, -1, 3, 3}, {0, 0}}, {{7, 4, 12, 8}, {0, 0}},
+        {{20, 20, 23, 23}, {0, 0}}, {{0, 5, 4, 7}, {4, 3}}, {{5, -3, 8, 1}, {2, 0}}, {{2, 0, 4, 2}, {3, 2}},
+    };
+    const Point offset{1, -1};
+    const int w = 10, h = 7;
+    std::shared_ptr<Clipper> clipper;
+    f.dd->CreateClipper(&clipper);
+    struct Restore {
+        ~Restore() { platform::gdi::AllowMaskedStores(true); }
+    } restore;
+    // Cut to the surface, or to a larger area (then only a clip list lets the
+    // parts outside the surface through).
+    for (const Rect cut : {Rect{0, 0, w, h}, Rect{0, 0, w + 3, h + 2}})
+        for (bool listed : {false, true})
+            for (bool masked : {true, false})
+                for (uint32_t flags : {uint32_t(kBltKeySrc), 0u}) {
+                    platform::gdi::AllowMaskedStores(masked);
+                    auto one = f.Make(w, h), all = f.Make(w, h);
+                    for (Surface* s : {one.get(), all.get()}) {
+                        s->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 255));
+                        if (listed) s->SetClipper(clipper);
+                    }
+                    clipper->SetClipList({{0, 0, 4, h}, {2, 3, w, h}});
+                    for (const Surface::Piece& p : pieces) {
+                        const Rect dest = p.dest.Offset(offset.x, offset.y);
+                        const Rect d = dest.Intersect(cut);
+                        if (d.IsEmpty()) continue;
+                        const Rect src = Rect::FromSize(p.source.x + d.left - dest.left, p.source.y + d.top - dest.top,
+                                                        d.Width(), d.Height());
+                        one->Blt(&d, sheet.get(), &src, flags);
+                    }
+                    EXPECT_EQ(all->BltPieces(sheet.get(), pieces, offset, cut, flags), Result::Ok);
+                    EXPECT_EQ(G(*all), G(*one)) << "cut " << cut.right << (listed ? ", listed" : "")
+                                                << (masked ? ", masked" : "") << ", flags " << flags;
+                }
+
+    // What refuses the whole batch.
+    auto back = f.Make(w, h);
+    EXPECT_EQ(back->BltPieces(back.get(), pieces, {}, back->Pixels().Bounds(), 0), Result::InvalidParams);
+    auto plain = f.MakeGrid({"rg"});
+    EXPECT_EQ(back->BltPieces(plain.get(), pieces, {}, back->Pixels().Bounds(), kBltKeySrc), Result::NoColorKey);
+    platform::gdi::DcHandle* h1 = nullptr;
+    ASSERT_EQ(sheet->GetDC(&h1), Result::Ok);
+    EXPECT_EQ(back->BltPieces(sheet.get(), pieces, {}, back->Pixels().Bounds(), kBltKeySrc), Result::SurfaceBusy);
+    sheet->ReleaseDC(h1);
+    ASSERT_EQ(back->GetDC(&h1), Result::Ok);
+    EXPECT_EQ(back->BltPieces(sheet.get(), pieces, {}, back->Pixels().Bounds(), kBltKeySrc), Result::SurfaceBusy);
+    back->ReleaseDC(h1);
+}
