@@ -275,10 +275,13 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
     if (byRuns && !source->runsValid_) source->BuildKeyRuns();
 
     if (!scaled) {
-        const CopyWay way = !keyed ? CopyWay::Plain : masked ? CopyWay::Masked : byRuns ? CopyWay::Runs : CopyWay::Keyed;
-        const RowSource rows{from->Row(0),
-                             from == &source->pixels_ ? source->pitch_ : static_cast<size_t>(from->Image().bytesPerLine()),
-                             from->Width()};
+        const CopyWay way = !keyed   ? CopyWay::Plain
+                            : masked ? CopyWay::Masked
+                            : byRuns ? CopyWay::Runs
+                                     : CopyWay::Keyed;
+        const size_t fromPitch =
+            from == &source->pixels_ ? source->pitch_ : static_cast<size_t>(from->Image().bytesPerLine());
+        const RowSource rows{from->Row(0), fromPitch, from->Width()};
         uint32_t* const base = pixels_.Row(0);
         for (const Rect& v : visible)
             CopyRows(base, v, ox + (v.left - dest.left), oy + (v.top - dest.top), rows, *source, way, key);
