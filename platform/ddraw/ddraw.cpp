@@ -268,17 +268,8 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
         from = copy.get();
         ox = oy = 0;
     }
-    // Masked stores need no runs: a surface drawn into and blitted in turn
-    // (a figure's, a fire's) is then never scanned for them.
-    const bool masked = keyed && !scaled && gdi::UseMaskedStores();
-    const bool byRuns = keyed && !scaled && !masked && from == &source->pixels_;
-    if (byRuns && !source->runsValid_) source->BuildKeyRuns();
-
     if (!scaled) {
-        const CopyWay way = !keyed   ? CopyWay::Plain
-                            : masked ? CopyWay::Masked
-                            : byRuns ? CopyWay::Runs
-                                     : CopyWay::Keyed;
+        const CopyWay way = ChooseCopyWay(*source, keyed, from == &source->pixels_);
         const size_t fromPitch =
             from == &source->pixels_ ? source->pitch_ : static_cast<size_t>(from->Image().bytesPerLine());
         const RowSource rows{from->Row(0), fromPitch, from->Width()};
@@ -307,6 +298,16 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
         }
     }
     return Result::Ok;
+}
+
+Surface::CopyWay Surface::ChooseCopyWay(Surface& source, bool keyed, bool fromSourcePixels) {
+    if (!keyed) return CopyWay::Plain;
+    // Masked stores need no runs: a surface drawn into and blitted in turn
+    // (a figure's, a fire's) is then never scanned for them.
+    if (gdi::UseMaskedStores()) return CopyWay::Masked;
+    if (!fromSourcePixels) return CopyWay::Keyed;
+    if (!source.runsValid_) source.BuildKeyRuns();
+    return CopyWay::Runs;
 }
 
 void Surface::CopyRows(uint32_t* base, const Rect& v, int sx, int sy, const RowSource& from, const Surface& source,
@@ -374,9 +375,7 @@ Result Surface::BltPieces(Surface* source, std::span<const Piece> pieces, Point 
     const bool keyed = flags & kBltKeySrc;
     if (keyed && !source->hasKey_) return Result::NoColorKey;
     if (pieces.empty()) return Result::Ok;
-    const bool masked = keyed && gdi::UseMaskedStores();
-    const CopyWay way = !keyed ? CopyWay::Plain : masked ? CopyWay::Masked : CopyWay::Runs;
-    if (way == CopyWay::Runs && !source->runsValid_) source->BuildKeyRuns();
+    const CopyWay way = ChooseCopyWay(*source, keyed, true);
     Touch();
     const Rect bounds = Bounds(), sourceBounds = source->Bounds();
     const bool listed = clipper_ && clipper_->HasClipList();

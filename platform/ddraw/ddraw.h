@@ -170,6 +170,9 @@ private:
     };
     void CopyRows(uint32_t* base, const Rect& v, int sx, int sy, const RowSource& from, const Surface& source,
                   CopyWay way, uint32_t key);
+    // The way of an unscaled copy from source (from its own pixels or from a
+    // copy of them); builds the source's opaque runs when that way needs them.
+    static CopyWay ChooseCopyWay(Surface& source, bool keyed, bool fromSourcePixels);
 
     // The size and row pitch never change after creation: a blit takes them
     // without calls into the image.
