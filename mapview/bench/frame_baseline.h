@@ -4,7 +4,10 @@
 // copy made right after each measured call sees the caches as the call left
 // them (x_memcpy); copies repeated alone keep their frames in the cache and
 // give the lower baseline (x_hot_memcpy). Medians of single runs: the machine
-// may be shared, and both sides then see the same busy moments.
+// may be shared, and both sides then see the same busy moments. Yet work on
+// the other processors (the host's too, under a virtual machine) slows the
+// repaint, bound by the processor, more than the copy, bound by memory: the
+// ratios are those of a run on an otherwise idle machine.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
