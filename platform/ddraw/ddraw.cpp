@@ -381,6 +381,7 @@ Result Surface::BltPieces(Surface* source, std::span<const Piece> pieces, Point 
     const bool listed = clipper_ && clipper_->HasClipList();
     const std::vector<Rect>* list = listed ? &clipper_->ClipList() : nullptr;
     uint32_t* const base = pixels_.Row(0);
+    // Read through the const row: the writable one would detach a shared image.
     const RowSource rows{std::as_const(source->pixels_).Row(0), source->pitch_, source->width_};
     const uint32_t key = source->key_;
     for (const Piece& piece : pieces) {
