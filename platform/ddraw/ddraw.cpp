@@ -174,13 +174,83 @@ __attribute__((target("avx512f,avx512vl"))) void SelectKeyedNarrowRows(uint32_t*
         }
     }
 }
+
+// Without masked stores: eight pixels of s and of d read, blended and stored
+// back. A row's last step is taken from its end, overlapping the one before;
+// it is read before the row's first store and stored last, so that it blends
+// the old pixels of d, as every step does. Wide rows skip wholly keyed steps
+// and store wholly opaque ones as they are; narrow ones change from one to
+// the other too often for the branch to pay.
+template <bool kWide>
+__attribute__((target("avx2"))) void BlendKeyedRows(uint32_t* d, size_t dStride, const uint32_t* s,
+                                                     size_t sStride, int n, int rows, uint32_t key) {
+    if (n < 8) {
+        const __m128i mask = _mm_set1_epi32(static_cast<int>(gdi::kPixelMask));
+        const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+        for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+            if (n < 4) {
+                for (int i = 0; i < n; ++i)
+                    if ((s[i] & gdi::kPixelMask) != key) d[i] = s[i];
+                continue;
+            }
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 4));
+            const __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+            const __m128i b1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + n - 4));
+            const __m128i first = _mm_blendv_epi8(a0, b0, _mm_cmpeq_epi32(_mm_and_si128(a0, mask), k));
+            const __m128i last = _mm_blendv_epi8(a1, b1, _mm_cmpeq_epi32(_mm_and_si128(a1, mask), k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), first);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), last);
+        }
+        return;
+    }
+    const __m256i mask = _mm256_set1_epi32(static_cast<int>(gdi::kPixelMask));
+    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+    const int end = n - 8;
+    for (int y = 0; y < rows; ++y, d += dStride, s += sStride) {
+        const __m256i ta = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + end));
+        const __m256i tb = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + end));
+        const __m256i tail = _mm256_blendv_epi8(ta, tb, _mm256_cmpeq_epi32(_mm256_and_si256(ta, mask), k));
+        for (int i = 0; i < end; i += 8) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+            const __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(a, mask), k);
+            if constexpr (kWide) {
+                const int bits = _mm256_movemask_epi8(keyed);
+                if (bits == -1) continue;
+                if (bits == 0) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), a);
+                    continue;
+                }
+            }
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(a, b, keyed));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + end), tail);
+    }
+}
 #else
 void SelectKeyedRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
 void SelectKeyedNarrowRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
+template <bool kWide>
+void BlendKeyedRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32_t) {}
 #endif
 
 // Below this width a piece's rows take the narrow way.
 constexpr int kNarrowPiece = 32;
+
+// The rows of a batch's piece are asked for this many pieces ahead: pieces
+// lie apart in the frame, and each row that misses the cache would otherwise
+// hold up the stores (or the blend reading it) one after another.
+constexpr size_t kFetchPiecesAhead = 2;
+
+void FetchRows(const uint32_t* base, size_t stride, const Rect& r) {
+    if (r.IsEmpty()) return;
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint32_t* row = base + static_cast<size_t>(y) * stride;
+        __builtin_prefetch(row + r.left, 1);
+        __builtin_prefetch(row + r.right - 1, 1);
+    }
+}
 
 }  // namespace
 
@@ -302,9 +372,10 @@ Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRec
 
 Surface::CopyWay Surface::ChooseCopyWay(Surface& source, bool keyed, bool fromSourcePixels) {
     if (!keyed) return CopyWay::Plain;
-    // Masked stores need no runs: a surface drawn into and blitted in turn
+    // Vector stores need no runs: a surface drawn into and blitted in turn
     // (a figure's, a fire's) is then never scanned for them.
-    if (gdi::UseMaskedStores()) return CopyWay::Masked;
+    if (gdi::CurrentStoreWay() == gdi::StoreWay::Masked) return CopyWay::Masked;
+    if (gdi::CurrentStoreWay() == gdi::StoreWay::Blended) return CopyWay::Blended;
     if (!fromSourcePixels) return CopyWay::Keyed;
     if (!source.runsValid_) source.BuildKeyRuns();
     return CopyWay::Runs;
@@ -330,6 +401,10 @@ void Surface::CopyRows(uint32_t* base, const Rect& v, int sx, int sy, const RowS
         case CopyWay::Masked:
             (n < kNarrowPiece ? SelectKeyedNarrowRows : SelectKeyedRows)(to, outStride, in + sx, inStride, n,
                                                                          v.Height(), key);
+            return;
+        case CopyWay::Blended:
+            (n < kNarrowPiece ? BlendKeyedRows<false> : BlendKeyedRows<true>)(to, outStride, in + sx, inStride, n,
+                                                                              v.Height(), key);
             return;
         case CopyWay::Runs: {
             // Opaque runs only. A sheet row holds the runs of every piece
@@ -384,7 +459,13 @@ Result Surface::BltPieces(Surface* source, std::span<const Piece> pieces, Point 
     // Read through the const row: the writable one would detach a shared image.
     const RowSource rows{std::as_const(source->pixels_).Row(0), source->pitch_, source->width_};
     const uint32_t key = source->key_;
-    for (const Piece& piece : pieces) {
+    const size_t stride = pitch_ / sizeof(uint32_t);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (i + kFetchPiecesAhead < pieces.size()) {
+            const Piece& ahead = pieces[i + kFetchPiecesAhead];
+            FetchRows(base, stride, ahead.dest.Offset(offset.x, offset.y).Intersect(cut).Intersect(bounds));
+        }
+        const Piece& piece = pieces[i];
         const Rect dest = piece.dest.Offset(offset.x, offset.y);
         const Rect d = dest.Intersect(cut);
         if (d.IsEmpty()) continue;

@@ -162,7 +162,7 @@ private:
     void BuildKeyRuns();
     // An unscaled copy of the visible rectangle v from (sx, sy) of from, the
     // rows of both found from their first (base: this surface's row 0).
-    enum class CopyWay { Plain, Masked, Runs, Keyed };
+    enum class CopyWay { Plain, Masked, Blended, Runs, Keyed };
     struct RowSource {
         const uint32_t* base;
         size_t pitch;  // bytes

@@ -1,24 +1,26 @@
 #include "platform/gdi/masked_stores.h"
 
+#include <algorithm>
+
 namespace platform::gdi {
 
 namespace {
 
-bool ProcessorHasThem() {
+StoreWay ProcessorsBest() {
 #if defined(__x86_64__)
     __builtin_cpu_init();  // may run before the runtime's own start-up check
-    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-#else
-    return false;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return StoreWay::Masked;
+    if (__builtin_cpu_supports("avx2")) return StoreWay::Blended;
 #endif
+    return StoreWay::Portable;
 }
 
 }  // namespace
 
-// Read before this is set (by another start-up initialiser) it is false: the
-// portable way, drawing the same pixels.
-bool detail::g_useMaskedStores = ProcessorHasThem();
+// Read before this is set (by another start-up initialiser) it is Portable:
+// the slowest way, drawing the same pixels.
+StoreWay detail::g_storeWay = ProcessorsBest();
 
-void AllowMaskedStores(bool allowed) { detail::g_useMaskedStores = allowed && ProcessorHasThem(); }
+void LimitStoreWay(StoreWay most) { detail::g_storeWay = std::min(most, ProcessorsBest()); }
 
 }  // namespace platform::gdi

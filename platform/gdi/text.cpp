@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -90,7 +91,7 @@ struct alignas(64) TextRun {
     int width = 0;
     Rect inkBox;  // the box of all spans, relative like them
     bool rasterised = false;
-    // The shadowed label for masked stores, over the box of shadow and text:
+    // The shadowed label for vector stores, over the box of shadow and text:
     // per row and step of sixteen pixels, the mask of all its pixels and that
     // of the text's. Made for one shadow offset; a label too big to fit
     // takes the offsets below.
@@ -454,6 +455,14 @@ void MakeShadowMasks(TextRun& run, Point shadow) {
 }
 
 #if defined(__x86_64__)
+// Per step of sixteen pixels, the bits of the columns [x0, x1) of the box.
+void KeepColumns(uint16_t* keep, int steps, int x0, int x1) {
+    for (int i = 0; i < steps; ++i) {
+        const int lo = std::clamp(x0 - 16 * i, 0, 16), hi = std::clamp(x1 - 16 * i, 0, 16);
+        keep[i] = static_cast<uint16_t>(((1u << hi) - 1u) & ~((1u << lo) - 1u));
+    }
+}
+
 // The rows [y0, y1) and columns [x0, x1) of the label's box at (left, top):
 // each step's mask cut to the columns, so that a clipped label is stored the
 // same way.
@@ -464,10 +473,7 @@ __attribute__((target("avx512f"))) void StoreMaskedRows(const detail::RasterTarg
     const __m512i text = _mm512_set1_epi32(static_cast<int>(textInk));
     const int steps = run.maskSteps;
     uint16_t keep[TextRun::kInlineMaskSteps];
-    for (int i = 0; i < steps; ++i) {
-        const int lo = std::clamp(x0 - 16 * i, 0, 16), hi = std::clamp(x1 - 16 * i, 0, 16);
-        keep[i] = static_cast<uint16_t>(((1u << hi) - 1u) & ~((1u << lo) - 1u));
-    }
+    KeepColumns(keep, steps, x0, x1);
     for (int y = y0; y < y1; ++y) {
         const uint16_t* m = &run.masks[2 * y * steps];
         // Addressed as integers: a step may begin left of the bitmap, where
@@ -481,16 +487,87 @@ __attribute__((target("avx512f"))) void StoreMaskedRows(const detail::RasterTarg
         }
     }
 }
+
+// The lanes of eight pixels that each bit pattern selects.
+constexpr auto kLanesOfBits = [] {
+    std::array<std::array<uint32_t, 8>, 256> lanes{};
+    for (unsigned bits = 0; bits < 256; ++bits)
+        for (unsigned j = 0; j < 8; ++j) lanes[bits][j] = bits >> j & 1u ? ~0u : 0u;
+    return lanes;
+}();
+
+__attribute__((target("avx2"))) inline __m256i LanesOf(unsigned bits) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLanesOfBits[bits].data()));
+}
+
+// Eight pixels at `at`: those of `ink` take the shadow's or (in `inText`) the
+// text's colour, the others stay.
+__attribute__((target("avx2"))) inline void BlendEight(uint32_t* at, unsigned ink, unsigned inText, __m256i shadow,
+                                                       __m256i text) {
+    const __m256i colour = _mm256_blendv_epi8(shadow, text, LanesOf(inText));
+    __m256i* const p = reinterpret_cast<__m256i*>(at);
+    _mm256_storeu_si256(p, _mm256_blendv_epi8(_mm256_loadu_si256(p), colour, LanesOf(ink)));
+}
+
+// The same without masked stores: each half of a step (eight pixels) is read,
+// blended and stored back where it lies wholly in the bitmap's row, and
+// stored a pixel at a time where it does not. Pixels outside the columns keep
+// their values.
+__attribute__((target("avx2"))) void BlendMaskedRows(const detail::RasterTarget& target, const TextRun& run,
+                                                      int left, int top, int y0, int y1, int x0, int x1,
+                                                      uint32_t shadowInk, uint32_t textInk) {
+    const __m256i shadow = _mm256_set1_epi32(static_cast<int>(shadowInk));
+    const __m256i text = _mm256_set1_epi32(static_cast<int>(textInk));
+    const int steps = run.maskSteps;
+    const int width = target.bitmap->Width();
+    // A label with all its columns in the clip and its steps in the bitmap's
+    // rows (the common case): no cut and no check per step.
+    const int boxWidth = run.inkBox.Width() + std::abs(run.maskShadow.x);
+    if (x0 == 0 && x1 >= boxWidth && left >= 0 && left + 16 * steps <= width) {
+        for (int y = y0; y < y1; ++y) {
+            const uint16_t* m = &run.masks[2 * y * steps];
+            uint32_t* at = target.Row(top + y) + left;
+            for (int i = 0; i < steps; ++i, m += 2, at += 16) {
+                if (const unsigned lo = m[0] & 0xFFu) BlendEight(at, lo, m[1] & 0xFFu, shadow, text);
+                if (const unsigned hi = m[0] >> 8) BlendEight(at + 8, hi, m[1] >> 8, shadow, text);
+            }
+        }
+        return;
+    }
+    uint16_t keep[TextRun::kInlineMaskSteps];
+    KeepColumns(keep, steps, x0, x1);
+    for (int y = y0; y < y1; ++y) {
+        const uint16_t* m = &run.masks[2 * y * steps];
+        uint32_t* const row = target.Row(top + y);
+        for (int i = 0; i < steps; ++i, m += 2) {
+            const unsigned ink16 = m[0] & keep[i];
+            for (int half = 0; half < 2; ++half) {
+                const unsigned ink = (ink16 >> (8 * half)) & 0xFFu;
+                if (!ink) continue;
+                const unsigned inText = (m[1] >> (8 * half)) & 0xFFu;
+                const int x = left + 16 * i + 8 * half;
+                if (x >= 0 && x + 8 <= width) {
+                    BlendEight(row + x, ink, inText, shadow, text);
+                    continue;
+                }
+                for (int j = 0; j < 8; ++j)
+                    if (ink >> j & 1u) row[x + j] = inText >> j & 1u ? textInk : shadowInk;
+            }
+        }
+    }
+}
 #else
 void StoreMaskedRows(const detail::RasterTarget&, const TextRun&, int, int, int, int, int, int, uint32_t, uint32_t) {}
+void BlendMaskedRows(const detail::RasterTarget&, const TextRun&, int, int, int, int, int, int, uint32_t, uint32_t) {}
 #endif
 
-// A shadowed label (transparent background) in one pass of masked stores per
+// A shadowed label (transparent background) in one pass of vector stores per
 // clip rectangle: what the shadow's fill and then the text's would leave.
-// False where it does not apply: no masked stores, or a label too big.
+// False where it does not apply: no vector stores, or a label too big.
 bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, int top, Point shadow,
                   uint32_t shadowInk, uint32_t textInk, Placed* placed) {
-    if (!UseMaskedStores()) return false;
+    const StoreWay way = CurrentStoreWay();
+    if (way == StoreWay::Portable) return false;
     if (run.inkBox.IsEmpty()) return true;
     if (!run.masksMade || !(run.maskShadow == shadow)) MakeShadowMasks(run, shadow);
     if (!run.masksFit) return false;
@@ -508,8 +585,9 @@ bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, in
     for (const Rect& r : target.clip) {
         const Rect in = r.Intersect(box);
         if (in.IsEmpty()) continue;
-        StoreMaskedRows(target, run, boxLeft, boxTop, in.top - boxTop, in.bottom - boxTop, in.left - boxLeft,
-                        in.right - boxLeft, shadowInk, textInk);
+        (way == StoreWay::Masked ? StoreMaskedRows : BlendMaskedRows)(target, run, boxLeft, boxTop, in.top - boxTop,
+                                                                      in.bottom - boxTop, in.left - boxLeft,
+                                                                      in.right - boxLeft, shadowInk, textInk);
     }
     return true;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ddraw/ddraw.h"
-#include "platform/gdi/masked_stores.h"
 #include "platform/gdi/testing/pixel_grid.h"
+#include "platform/gdi/testing/store_ways.h"
 
 using namespace platform::ddraw;
 using namespace platform::gdi::testing;
@@ -214,13 +214,10 @@ TEST(Surfaces, CreationChecksItsDescription) {
 }
 
 TEST(Surfaces, KeyedBlitsFollowEveryChangeOfTheSourceAndItsKey) {
-    // With masked stores and by runs (which must be built again after each change).
-    struct Restore {
-        ~Restore() { platform::gdi::AllowMaskedStores(true); }
-    } restore;
-    for (bool masked : {true, false}) {
-        SCOPED_TRACE(masked ? "masked" : "runs");
-        platform::gdi::AllowMaskedStores(masked);
+    // With vector stores and by runs (which must be built again after each change).
+    for (const platform::gdi::StoreWay way : AvailableStoreWays()) {
+        SCOPED_TRACE(WayName(way));
+        const StoreWayLimit limit(way);
         Fixture f;
         auto piece = f.MakeGrid({"mrmgm", "bmmmr"});
         auto back = f.Make(5, 2);
@@ -266,9 +263,10 @@ TEST(Surfaces, KeyedBlitsFollowEveryChangeOfTheSourceAndItsKey) {
     }
 }
 
-// Both ways of a keyed blit (masked stores where the processor has them, runs
-// elsewhere) against the rule itself, over widths that end inside and on the
-// sixteen-pixel steps, with source offsets and a clip list.
+// Every way of a keyed blit (masked or blended stores where the processor has
+// them, runs elsewhere) against the rule itself, over widths that end inside
+// and on the four-, eight- and sixteen-pixel steps, with source offsets and a
+// clip list.
 TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
     Fixture f;
     const int w = 53, h = 6, backWidth = 60;
@@ -285,10 +283,7 @@ TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
     std::shared_ptr<Clipper> clipper;
     f.dd->CreateClipper(&clipper);
     clipper->SetClipList({{2, 0, 40, 3}, {0, 3, backWidth, 6}});
-    struct Restore {
-        ~Restore() { platform::gdi::AllowMaskedStores(true); }
-    } restore;
-    for (int width : {1, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 47, 50}) {
+    for (int width : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 47, 50}) {
         for (int sx : {0, 3}) {
             const Rect src{sx, 0, sx + width, h}, dest{1, 0, 1 + width, h};
             Grid expected(h, std::string(backWidth, 'c'));
@@ -298,13 +293,13 @@ TEST(Surfaces, KeyedBlitsOfEveryWidthMatchThePixelRule) {
                     const char c = rows[y][x - 1 + sx];
                     if (inClip && c != 'm') expected[y][x] = c;
                 }
-            for (bool masked : {true, false}) {
-                platform::gdi::AllowMaskedStores(masked);
+            for (const platform::gdi::StoreWay way : AvailableStoreWays()) {
+                const StoreWayLimit limit(way);
                 auto back = f.Make(backWidth, h);
                 back->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 255));
                 back->SetClipper(clipper);
                 EXPECT_EQ(back->Blt(&dest, piece.get(), &src, kBltKeySrc), Result::Ok);
-                EXPECT_EQ(G(*back), expected) << (masked ? "masked" : "runs") << ", width " << width << " from " << sx;
+                EXPECT_EQ(G(*back), expected) << WayName(way) << ", width " << width << " from " << sx;
             }
         }
     }
@@ -376,16 +371,13 @@ TEST(Surfaces, PiecesDrawWhatOneCutBlitEachWould) {
     const int w = 10, h = 7;
     std::shared_ptr<Clipper> clipper;
     f.dd->CreateClipper(&clipper);
-    struct Restore {
-        ~Restore() { platform::gdi::AllowMaskedStores(true); }
-    } restore;
     // Cut to the surface, or to a larger area (then only a clip list lets the
     // parts outside the surface through).
     for (const Rect cut : {Rect{0, 0, w, h}, Rect{0, 0, w + 3, h + 2}})
         for (bool listed : {false, true})
-            for (bool masked : {true, false})
+            for (const platform::gdi::StoreWay way : AvailableStoreWays())
                 for (uint32_t flags : {uint32_t(kBltKeySrc), 0u}) {
-                    platform::gdi::AllowMaskedStores(masked);
+                    const StoreWayLimit limit(way);
                     auto one = f.Make(w, h), all = f.Make(w, h);
                     for (Surface* s : {one.get(), all.get()}) {
                         s->Blt(nullptr, nullptr, nullptr, kBltColorFill, platform::gdi::Rgb(0, 255, 255));
@@ -402,7 +394,7 @@ TEST(Surfaces, PiecesDrawWhatOneCutBlitEachWould) {
                     }
                     EXPECT_EQ(all->BltPieces(sheet.get(), pieces, offset, cut, flags), Result::Ok);
                     EXPECT_EQ(G(*all), G(*one)) << "cut " << cut.right << (listed ? ", listed" : "")
-                                                << (masked ? ", masked" : "") << ", flags " << flags;
+                                                << ", " << WayName(way) << ", flags " << flags;
                 }
 
     // What refuses the whole batch.

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "platform/gdi/device_context.h"
-#include "platform/gdi/masked_stores.h"
 #include "platform/gdi/testing/pixel_grid.h"
+#include "platform/gdi/testing/store_ways.h"
 
 using namespace platform::gdi;
 using namespace platform::gdi::testing;
@@ -202,14 +202,11 @@ TEST(Text, CachedRunsDrawTheSameEverywhere) {
 }
 
 // A shadowed label is exactly its two runs drawn one after the other, the
-// second over the first: with masked stores where the processor has them and
-// without, with either background mode, shadows on any side, at the
+// second over the first: in each way of storing pixels the processor has,
+// with either background mode, shadows on any side, at the
 // bitmap's edges, through a clip of several rectangles, and in a font too big
 // for the masks a label keeps.
 TEST(Text, ShadowedTextIsTheShadowThenTheText) {
-    struct Restore {
-        ~Restore() { AllowMaskedStores(true); }
-    } restore;
     const Region holed = Region::FromRect({0, 0, 60, 30}).Subtracted(Region::FromRect({18, 0, 21, 30}));
     struct Case {
         int height;
@@ -221,11 +218,11 @@ TEST(Text, ShadowedTextIsTheShadowThenTheText) {
         {-12, {20, 15}, {3, 0}, nullptr},  {-12, {55, 28}, {1, 1}, nullptr}, {-12, {20, 15}, {1, 1}, &holed},
         {-30, {30, 28}, {1, 1}, nullptr},
     };
-    for (const bool masked : {true, false}) {
-        AllowMaskedStores(masked);
+    for (const StoreWay way : AvailableStoreWays()) {
+        const StoreWayLimit limit(way);
         for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque}) {
             for (const Case& c : cases) {
-                SCOPED_TRACE(::testing::Message() << (masked ? "masked " : "") << int(mode) << " font " << c.height
+                SCOPED_TRACE(::testing::Message() << WayName(way) << " " << int(mode) << " font " << c.height
                                                   << " at " << c.at.x << "," << c.at.y << " shadow " << c.shadow.x
                                                   << "," << c.shadow.y << (c.clip ? " clipped" : ""));
                 Bitmap twice = SolidBitmap(60, 30, kWhite), once = SolidBitmap(60, 30, kWhite);
@@ -259,15 +256,12 @@ TEST(Text, ShadowedTextIsTheShadowThenTheText) {
 // A batch of shadowed labels is each label's call in turn: later labels over
 // earlier ones where they overlap, each through the clip.
 TEST(Text, ABatchOfShadowedTextsIsEachLabelInTurn) {
-    struct Restore {
-        ~Restore() { AllowMaskedStores(true); }
-    } restore;
     const Region holed = Region::FromRect({0, 0, 60, 30}).Subtracted(Region::FromRect({18, 0, 21, 30}));
     const DeviceContext::TextAt labels[] = {{20, 15, "7,12"}, {24, 17, "8,13"}, {58, 29, "99,99"}, {5, 8, ""}};
-    for (const bool masked : {true, false}) {
-        AllowMaskedStores(masked);
+    for (const StoreWay way : AvailableStoreWays()) {
+        const StoreWayLimit limit(way);
         for (const Region* clip : {static_cast<const Region*>(nullptr), &holed}) {
-            SCOPED_TRACE(::testing::Message() << (masked ? "masked" : "plain") << (clip ? " clipped" : ""));
+            SCOPED_TRACE(::testing::Message() << WayName(way) << (clip ? " clipped" : ""));
             Bitmap single = SolidBitmap(60, 30, kWhite), batch = SolidBitmap(60, 30, kWhite);
             for (Bitmap* b : {&single, &batch}) {
                 SelectedDc dc(*b);
