@@ -7,7 +7,7 @@
 namespace platform::gdi {
 
 enum class StoreWay : uint8_t {
-    Portable,  // one pixel at a time
+    Portable,  // no vector stores: opaque runs, single pixels
     Blended,   // eight pixels read, blended and stored back
     Masked,    // sixteen or eight pixels stored under a mask; none read
 };
