@@ -170,7 +170,8 @@ RasterTarget DeviceContext::Target() const {
     t.mono = t.bitmap->IsMonochrome();
     t.base = reinterpret_cast<uint32_t*>(bits);
     t.stride = static_cast<size_t>(image.bytesPerLine()) / sizeof(uint32_t);
-    const Rect bounds{0, 0, image.width(), image.height()};
+    t.width = image.width();
+    const Rect bounds{0, 0, t.width, image.height()};
     if (!handle_->state_.clip) {
         t.clip.push_back(bounds);
     } else {

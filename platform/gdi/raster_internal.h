@@ -48,10 +48,11 @@ struct RasterTarget {
     Bitmap* bitmap = nullptr;
     bool mono = false;
     ClipRects clip;
-    // The first row and the row pitch in pixels, taken once: rows are
-    // addressed without a call into the image per span.
+    // The first row, the row pitch and the row's width in pixels, taken
+    // once: rows are addressed without a call into the image per span.
     uint32_t* base = nullptr;
     size_t stride = 0;
+    int width = 0;
 
     bool IsDrawable() const { return bitmap && !clip.empty(); }
     uint32_t* Row(int y) const { return base + static_cast<size_t>(y) * stride; }

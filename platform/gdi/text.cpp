@@ -519,7 +519,7 @@ __attribute__((target("avx2"))) void BlendMaskedRows(const detail::RasterTarget&
     const __m256i shadow = _mm256_set1_epi32(static_cast<int>(shadowInk));
     const __m256i text = _mm256_set1_epi32(static_cast<int>(textInk));
     const int steps = run.maskSteps;
-    const int width = target.bitmap->Width();
+    const int width = target.width;
     // A label with all its columns in the clip and its steps in the bitmap's
     // rows (the common case): no cut and no check per step.
     const int boxWidth = run.inkBox.Width() + std::abs(run.maskShadow.x);
