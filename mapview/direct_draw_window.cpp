@@ -220,10 +220,10 @@ Result CDirectDrawWindow::BlitToBackAt(const Rect& destRect, dd::Surface* source
 }
 
 Result CDirectDrawWindow::BlitPiecesToBack(dd::Surface* source, std::span<const dd::Surface::Piece> pieces,
-                                           uint32_t flags) {
+                                           uint32_t flags, int top, int bottom) {
     if (!back_ || !source) return Result::Generic;
-    return back_->BltPieces(source, pieces, {-ScrollOffsetX(), -ScrollOffsetY()}, {0, 0, surfaceWidth_, surfaceHeight_},
-                            flags | dd::kBltWait);
+    return back_->BltPieces(source, pieces, {-ScrollOffsetX(), -ScrollOffsetY()},
+                            {0, std::max(0, top), surfaceWidth_, std::min(surfaceHeight_, bottom)}, flags | dd::kBltWait);
 }
 
 // ---- clip regions ------------------------------------------------------------------

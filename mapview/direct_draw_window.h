@@ -29,9 +29,11 @@ public:
                                        const platform::gdi::Rect& sourceRect, uint32_t flags);
     platform::ddraw::Result BlitToBackAt(const platform::gdi::Rect& destRect, platform::ddraw::Surface* source,
                                          platform::gdi::Point sourcePoint, uint32_t flags);
-    // Many pieces of one source, each as BlitToBackAt would draw it.
+    // Many pieces of one source, each as BlitToBackAt would draw it, within
+    // the back surface's rows [top, bottom).
     platform::ddraw::Result BlitPiecesToBack(platform::ddraw::Surface* source,
-                                             std::span<const platform::ddraw::Surface::Piece> pieces, uint32_t flags);
+                                             std::span<const platform::ddraw::Surface::Piece> pieces, uint32_t flags,
+                                             int top, int bottom);
 
     // The clip-region stack. A region (map pixels) is moved into client pixels
     // and pushed, the window owning it; null pops and deletes the top one. GDI

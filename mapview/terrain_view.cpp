@@ -238,12 +238,8 @@ void CTerrainView::BlitArtPiece(ArtGroup group, int x, int y, int width, int hei
     if (observer_) observer_->ArtPieceDrawn(group, member, dest, source);
     if (!sheet) return;
     if (batch_.open) {
-        if (sheet != batch_.sheet) FlushPieces();
-        batch_.sheet = sheet;
         batch_.pieces.push_back({dest, source});
-        // A batch small enough to stay in the first-level cache.
-        constexpr size_t kBatchPieces = 256;
-        if (batch_.pieces.size() == kBatchPieces) FlushPieces();
+        batch_.sheets.push_back(sheet);
         return;
     }
     NoteBlit(sheet->DrawTo(this, dest, source));
@@ -251,12 +247,60 @@ void CTerrainView::BlitArtPiece(ArtGroup group, int x, int y, int width, int hei
 
 void CTerrainView::FlushPieces() {
     if (batch_.pieces.empty()) return;
-    if (batch_.sheet->surface) {
-        const dd::Result result = BlitPiecesToBack(batch_.sheet->surface.get(), batch_.pieces,
-                                                   batch_.sheet->keyed ? uint32_t(dd::kBltKeySrc) : 0u);
-        if (result == dd::Result::SurfaceBusy) refusedBlits_ += static_cast<int>(batch_.pieces.size());
+    SortPiecesIntoBands();
+    const int bands = static_cast<int>(batch_.bandStart.size()) - 1;
+    for (int b = 0; b < bands; ++b) DrawPieceBand(b);
+}
+
+std::pair<int, int> CTerrainView::PieceBands(const Rect& dest) const {
+    const Rect d = dest.Offset(-GetScrollOffsetX(), -GetScrollOffsetY()).Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
+    if (d.IsEmpty()) return {0, -1};  // draws nothing, as a blit of it would not
+    return {d.top / kBandRows, (d.bottom - 1) / kBandRows};
+}
+
+void CTerrainView::SortPiecesIntoBands() {
+    const int bands = (SurfaceHeight() + kBandRows - 1) / kBandRows;
+    // Counted, then placed: each band's pieces keep their order.
+    std::vector<int>& start = batch_.bandStart;
+    start.assign(static_cast<size_t>(bands) + 1, 0);
+    for (const dd::Surface::Piece& p : batch_.pieces) {
+        const auto [first, last] = PieceBands(p.dest);
+        for (int b = first; b <= last; ++b) ++start[static_cast<size_t>(b) + 1];
+    }
+    for (size_t b = 0; b < static_cast<size_t>(bands); ++b) start[b + 1] += start[b];
+    const size_t total = static_cast<size_t>(start.back());
+    batch_.banded.resize(total);
+    batch_.bandedSheets.resize(total);
+    batch_.bandFill.assign(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < batch_.pieces.size(); ++i) {
+        const auto [first, last] = PieceBands(batch_.pieces[i].dest);
+        for (int b = first; b <= last; ++b) {
+            const size_t at = static_cast<size_t>(batch_.bandFill[static_cast<size_t>(b)]++);
+            batch_.banded[at] = batch_.pieces[i];
+            batch_.bandedSheets[at] = batch_.sheets[i];
+        }
     }
     batch_.pieces.clear();
+    batch_.sheets.clear();
+}
+
+void CTerrainView::DrawPieceBand(int band) {
+    const size_t end = static_cast<size_t>(batch_.bandStart[static_cast<size_t>(band) + 1]);
+    for (size_t i = static_cast<size_t>(batch_.bandStart[static_cast<size_t>(band)]); i < end;) {
+        // The band's pieces of one sheet in a row go out together.
+        const BitmapSurface* sheet = batch_.bandedSheets[i];
+        size_t j = i + 1;
+        while (j < end && batch_.bandedSheets[j] == sheet) ++j;
+        if (sheet->surface) {
+            const dd::Result result = BlitPiecesToBack(
+                sheet->surface.get(), std::span(batch_.banded).subspan(i, j - i),
+                sheet->keyed ? uint32_t(dd::kBltKeySrc) : 0u, band * kBandRows, (band + 1) * kBandRows);
+            // A piece in two bands counts once.
+            if (result == dd::Result::SurfaceBusy)
+                for (size_t k = i; k < j; ++k) refusedBlits_ += PieceBands(batch_.banded[k].dest).first == band;
+        }
+        i = j;
+    }
 }
 
 void CTerrainView::DrawIcon(const BitmapSurface* sheet, const std::string& sheetName, int cell, const Rect& rect) {

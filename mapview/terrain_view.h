@@ -313,14 +313,27 @@ private:
         return &pass_.hexes[i * static_cast<unsigned>(pass_.rows) + j];
     }
     void FillPassBlock(int firstColumn, int firstRow, int columns, int rows);
-    // While a 2D terrain pass runs, pieces of one sheet in a row go out
-    // together (nothing else draws in a pass but icons, which send them first).
+    // While the 2D terrain passes run, their pieces are kept and then drawn
+    // band by band of the back surface's rows, in their order within each
+    // band: a band stays in the cache through all passes, where the passes
+    // one after another would each bring the whole frame in again. Nothing
+    // else draws in a pass but icons, which send the pieces first.
     struct PieceBatch {
         bool open = false;
-        const BitmapSurface* sheet = nullptr;
         std::vector<platform::ddraw::Surface::Piece> pieces;
+        std::vector<const BitmapSurface*> sheets;  // of each piece
+        // The pieces again by band (one in two bands is in both), kept
+        // between repaints for their memory.
+        std::vector<platform::ddraw::Surface::Piece> banded;
+        std::vector<const BitmapSurface*> bandedSheets;
+        std::vector<int> bandStart, bandFill;
     };
+    static constexpr int kBandRows = 16;
     void FlushPieces();
+    void SortPiecesIntoBands();
+    // The first and last band of a piece's rows on the surface (none: last < first).
+    std::pair<int, int> PieceBands(const platform::gdi::Rect& dest) const;
+    void DrawPieceBand(int band);
 
     DrawObserver* observer_ = nullptr;
     PassBlock pass_;

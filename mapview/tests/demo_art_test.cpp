@@ -114,17 +114,23 @@ TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
     EXPECT_GE(bounds.groups.size(), 16u);
 }
 
-// Pieces of a pass go out in batches: the pixels are those of one blit per
-// piece in drawing order, with the damage icons between them.
+// Pieces of a pass go out in batches, band by band of rows: the pixels are
+// those of one blit per piece in drawing order, with the damage icons between
+// them. The client's height is no whole number of bands, and scrolled down
+// the map's rows lie elsewhere in the bands.
 TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
     platform::testing::ScopedTempDir dir(true);
     mapview::RecordedDrawingMessages messages;
     CHexMap map;
     ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
-    CreatedView<EverythingDamaged> v(480, 560, &map);
+    CreatedView<EverythingDamaged> v(470, 250, &map);
     v.view.rubble = true;
-    for (int mode : {kView2DNormal, kView2DZoomOut}) {
+    for (const auto& [mode, scrolled] : {std::pair(kView2DNormal, false), std::pair(kView2DZoomOut, false),
+                                         std::pair(kView2DNormal, true)}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode << (scrolled ? ", scrolled" : ""));
         v.view.SetViewMode(mode, 3, 4);
+        v.view.SetVertScrollPos(scrolled ? 1 : 0);
+        ASSERT_EQ(v.view.GetScrollOffsetY() > 0, scrolled);
         std::vector<std::string> drawn[2];
         std::vector<uint32_t> pixels[2];
         for (bool batches : {true, false}) {
@@ -137,11 +143,36 @@ TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
                 pixels[batches].insert(pixels[batches].end(), back.Row(y), back.Row(y) + back.Width());
         }
         v.view.SetPieceBatches(true);
-        EXPECT_EQ(drawn[true], drawn[false]) << mode;
-        EXPECT_GT(v.recorder.Matching("icon ").size(), 0u) << mode;
+        EXPECT_EQ(drawn[true], drawn[false]);
+        EXPECT_GT(v.recorder.Matching("icon ").size(), 0u);
         size_t differ = 0;
         for (size_t i = 0; i < pixels[0].size(); ++i) differ += pixels[0][i] != pixels[1][i];
-        EXPECT_EQ(differ, 0u) << "pixels that differ in mode " << mode;
+        EXPECT_EQ(differ, 0u) << "pixels that differ";
         EXPECT_EQ(v.view.RefusedBlits(), 0);
     }
+}
+
+// A back surface that is busy refuses every piece once, batched or not: a
+// piece in two bands of rows is one refused blit.
+TEST(DemoArt, BusyBackSurfaceRefusesEachPieceOnce) {
+    platform::testing::ScopedTempDir dir(true);
+    mapview::RecordedDrawingMessages messages;
+    CHexMap map;
+    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+    CreatedView<EverythingDamaged> v(470, 250, &map);
+    v.view.SetViewMode(kView2DNormal, 3, 4);
+    int refused[2] = {};
+    for (bool batches : {true, false}) {
+        v.view.SetPieceBatches(batches);
+        const int before = v.view.RefusedBlits();
+        v.recorder.Clear();
+        platform::ddraw::LockedRect locked;
+        ASSERT_EQ(v.view.BackSurface()->Lock(&locked, 0), platform::ddraw::Result::Ok);
+        v.view.FullRepaint();
+        ASSERT_EQ(v.view.BackSurface()->Unlock(), platform::ddraw::Result::Ok);
+        refused[batches] = v.view.RefusedBlits() - before;
+    }
+    v.view.SetPieceBatches(true);
+    EXPECT_GT(refused[false], 100);
+    EXPECT_EQ(refused[true], refused[false]);
 }
