@@ -51,6 +51,7 @@ public:
     bool AreVisibleHexesOn() const { return visibleHexes_; }
 
     void DrawMap(const platform::gdi::Rect& rect) override;
+    bool DrawsTerrainOnly() const override { return false; }
     virtual void DrawHexContents(int firstColumn, int firstRow, int columns, int rows, const platform::gdi::Rect& rect);
     bool HexHasContents(int column, int row);
     void DrawHexContents2D(int column, int row);

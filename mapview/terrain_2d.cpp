@@ -61,7 +61,9 @@ void CTerrainView::DrawTerrain2D(int firstColumn, int firstRow, int columns, int
     pass([this](int c, int r) {
         if (!HasFlatOverlay(DisplayTerrain(c, r))) DrawOverlay2D(c, r);
     });
-    FlushPieces();
+    // Kept, sorted into bands, when the repaint draws them itself.
+    if (piecesWait_) SortPiecesIntoBands();
+    else FlushPieces();
     batch_.open = false;
 }
 
@@ -376,7 +378,7 @@ void CTerrainView::DrawHexOutline(DeviceContext* dc, int column, int row) {
     if (GetBottomEdge(bottom, lower, column, row) && (!contours_ || lower)) dc->Polyline(bottom, 2);
 }
 
-void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect) {
+void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect, platform::gdi::BandedLabels* laidOut) {
     if (!coordinates_) return;
     const int saved = dc->SaveDC();
     static constexpr int kFontByMode[kViewModeCount] = {3, 1, 0, 2, 1};
@@ -393,7 +395,11 @@ void CTerrainView::DrawHexCoordinates(DeviceContext* dc, const Rect& rect) {
     int count = 0;
     // A black shadow one pixel down and right, then white: one call draws both runs.
     auto flush = [&] {
-        dc->TextOutShadowed(std::span(batch, static_cast<size_t>(count)), platform::gdi::kBlack, 1, 1);
+        const std::span<const platform::gdi::DeviceContext::TextAt> texts(batch, static_cast<size_t>(count));
+        if (laidOut)
+            dc->LayOutShadowed(texts, platform::gdi::kBlack, 1, 1, *laidOut);
+        else
+            dc->TextOutShadowed(texts, platform::gdi::kBlack, 1, 1);
         count = 0;
     };
     for (int c = fc; c < fc + nc; ++c) {

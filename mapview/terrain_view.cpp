@@ -250,12 +250,16 @@ void CTerrainView::FlushPieces() {
     SortPiecesIntoBands();
     const int bands = static_cast<int>(batch_.bandStart.size()) - 1;
     for (int b = 0; b < bands; ++b) DrawPieceBand(b);
+    batch_.bandStart.clear();  // drawn: never again
 }
 
 std::pair<int, int> CTerrainView::PieceBands(const Rect& dest) const {
-    const Rect d = dest.Offset(-GetScrollOffsetX(), -GetScrollOffsetY()).Intersect({0, 0, SurfaceWidth(), SurfaceHeight()});
-    if (d.IsEmpty()) return {0, -1};  // draws nothing, as a blit of it would not
-    return {d.top / kBandRows, (d.bottom - 1) / kBandRows};
+    const int x = GetScrollOffsetX(), y = GetScrollOffsetY();
+    const int top = std::max(dest.top - y, 0), bottom = std::min(dest.bottom - y, SurfaceHeight());
+    // Nothing of it on the surface: drawn nowhere, as a blit of it draws nothing.
+    if (top >= bottom || dest.left - x >= SurfaceWidth() || dest.right - x <= 0 || dest.left >= dest.right)
+        return {0, -1};
+    return {top / kBandRows, (bottom - 1) / kBandRows};
 }
 
 void CTerrainView::SortPiecesIntoBands() {
@@ -263,8 +267,9 @@ void CTerrainView::SortPiecesIntoBands() {
     // Counted, then placed: each band's pieces keep their order.
     std::vector<int>& start = batch_.bandStart;
     start.assign(static_cast<size_t>(bands) + 1, 0);
-    for (const dd::Surface::Piece& p : batch_.pieces) {
-        const auto [first, last] = PieceBands(p.dest);
+    batch_.pieceBands.resize(batch_.pieces.size());
+    for (size_t i = 0; i < batch_.pieces.size(); ++i) {
+        const auto [first, last] = batch_.pieceBands[i] = PieceBands(batch_.pieces[i].dest);
         for (int b = first; b <= last; ++b) ++start[static_cast<size_t>(b) + 1];
     }
     for (size_t b = 0; b < static_cast<size_t>(bands); ++b) start[b + 1] += start[b];
@@ -273,7 +278,7 @@ void CTerrainView::SortPiecesIntoBands() {
     batch_.bandedSheets.resize(total);
     batch_.bandFill.assign(start.begin(), start.end() - 1);
     for (size_t i = 0; i < batch_.pieces.size(); ++i) {
-        const auto [first, last] = PieceBands(batch_.pieces[i].dest);
+        const auto [first, last] = batch_.pieceBands[i];
         for (int b = first; b <= last; ++b) {
             const size_t at = static_cast<size_t>(batch_.bandFill[static_cast<size_t>(b)]++);
             batch_.banded[at] = batch_.pieces[i];
@@ -285,6 +290,7 @@ void CTerrainView::SortPiecesIntoBands() {
 }
 
 void CTerrainView::DrawPieceBand(int band) {
+    if (static_cast<size_t>(band) + 1 >= batch_.bandStart.size()) return;
     const size_t end = static_cast<size_t>(batch_.bandStart[static_cast<size_t>(band) + 1]);
     for (size_t i = static_cast<size_t>(batch_.bandStart[static_cast<size_t>(band)]); i < end;) {
         // The band's pieces of one sheet in a row go out together.
@@ -341,13 +347,53 @@ void CTerrainView::FullRepaint() {
 void CTerrainView::RepaintRect(const Rect& rect) {
     if (observer_) observer_->RectRepainted(rect);
     PushClipRegion(std::make_unique<Region>(Region::FromRect(rect)), true);
-    DrawMap(rect);
-    if (!Is3DMode(GetViewMode()) && hotSpotOutlineOn_) DrawHotSpotOutline();
+    // Coordinates over thousands of hexes would bring the whole frame into
+    // the cache again: they go over the terrain band by band, where nothing
+    // else is drawn between the two.
+    const bool banded = coordinates_ && pieceBatches_ && !Is3DMode(GetViewMode()) && !outlines_ && !contours_ &&
+                        DrawsTerrainOnly();
+    if (banded) {
+        DrawTerrainAndCoordinates(rect);
+    } else {
+        DrawMap(rect);
+        if (!Is3DMode(GetViewMode()) && hotSpotOutlineOn_) DrawHotSpotOutline();
+    }
     CSurfaceDC dc(this);
     PushClipRegion(nullptr, true);
-    if (coordinates_) DrawHexCoordinates(&dc, rect);
+    if (coordinates_ && !banded) DrawHexCoordinates(&dc, rect);
     if (labelsShown_) DrawLocationLabels(&dc);
     dc.Release();
+}
+
+void CTerrainView::DrawTerrainAndCoordinates(const Rect& rect) {
+    const int bands = (SurfaceHeight() + kBandRows - 1) / kBandRows;
+    piecesWait_ = true;
+    DrawMap(rect);
+    piecesWait_ = false;
+    coordinateLabels_.Reset(kBandRows, bands);
+    {
+        CSurfaceDC dc(this);
+        DrawHexCoordinates(&dc, rect, &coordinateLabels_);
+    }
+    // No context is held while pieces go out: the surface would refuse them.
+    auto drawLabels = [&](int band) {
+        if (coordinateLabels_.IsEmpty(band)) return;
+        CSurfaceDC dc(this);
+        dc.DrawLabelBand(coordinateLabels_, band);
+    };
+    for (int b = 0; b < bands; ++b) {
+        DrawPieceBand(b);
+        drawLabels(b);
+    }
+    batch_.bandStart.clear();
+    if (hotSpotOutlineOn_) {
+        // The outline goes under the labels: theirs are drawn again over it.
+        DrawHotSpotOutline();
+        const Rect over = HexRedrawRect(hotSpot_.column, hotSpot_.row).Offset(0, -GetScrollOffsetY());
+        for (int b = std::max(0, over.top / kBandRows); b <= std::min(bands - 1, (over.bottom - 1) / kBandRows); ++b)
+            drawLabels(b);
+    }
+    coordinateLabels_.Clear();
 }
 
 void CTerrainView::DrawMap(const Rect& rect) {

@@ -92,6 +92,8 @@ public:
     void FullRepaint();
     void RepaintRect(const platform::gdi::Rect& rect);
     virtual void DrawMap(const platform::gdi::Rect& rect);
+    // Whether DrawMap draws the terrain layer alone, with nothing over it.
+    virtual bool DrawsTerrainOnly() const { return true; }
     void DrawTerrain(const platform::gdi::Rect& rect);
     void FillOffMap(const platform::gdi::Rect& rect);
     void DrawTerrain3D(int firstColumn, int firstRow, int columns, int rows);
@@ -252,7 +254,9 @@ public:
     // ---- outlines, coordinates, centring, rotation ----------------------------------
     void DrawOutlines(const platform::gdi::Rect& rect);
     void DrawHexOutline(platform::gdi::DeviceContext* dc, int column, int row);
-    void DrawHexCoordinates(platform::gdi::DeviceContext* dc, const platform::gdi::Rect& rect);
+    // Drawn, or laid out into bands to be drawn later.
+    void DrawHexCoordinates(platform::gdi::DeviceContext* dc, const platform::gdi::Rect& rect,
+                            platform::gdi::BandedLabels* laidOut = nullptr);
     void RotateMapKeepingHotSpot();
     // The display hex under the point, centred (scrolls there).
     virtual HexPos CenterOnPoint(platform::gdi::Point point);
@@ -327,8 +331,13 @@ private:
         std::vector<platform::ddraw::Surface::Piece> banded;
         std::vector<const BitmapSurface*> bandedSheets;
         std::vector<int> bandStart, bandFill;
+        std::vector<std::pair<int, int>> pieceBands;  // of each piece
     };
     static constexpr int kBandRows = 16;
+    // The terrain's pieces wait in their bands after the passes (not drawn).
+    bool piecesWait_ = false;
+    platform::gdi::BandedLabels coordinateLabels_;
+    void DrawTerrainAndCoordinates(const platform::gdi::Rect& rect);
     void FlushPieces();
     void SortPiecesIntoBands();
     // The first and last band of a piece's rows on the surface (none: last < first).

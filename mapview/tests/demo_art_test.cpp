@@ -114,10 +114,11 @@ TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
     EXPECT_GE(bounds.groups.size(), 16u);
 }
 
-// Pieces of a pass go out in batches, band by band of rows: the pixels are
-// those of one blit per piece in drawing order, with the damage icons between
-// them. The client's height is no whole number of bands, and scrolled down
-// the map's rows lie elsewhere in the bands.
+// Pieces of a pass go out in batches, band by band of rows, and coordinates
+// over them band by band: the pixels are those of one blit per piece in
+// drawing order, with the damage icons between them, then the hot spot's
+// outline and the coordinates. The client's height is no whole number of
+// bands, and scrolled down the map's rows lie elsewhere in the bands.
 TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
     platform::testing::ScopedTempDir dir(true);
     mapview::RecordedDrawingMessages messages;
@@ -125,12 +126,24 @@ TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
     ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
     CreatedView<EverythingDamaged> v(470, 250, &map);
     v.view.rubble = true;
-    for (const auto& [mode, scrolled] : {std::pair(kView2DNormal, false), std::pair(kView2DZoomOut, false),
-                                         std::pair(kView2DNormal, true)}) {
-        SCOPED_TRACE(testing::Message() << "mode " << mode << (scrolled ? ", scrolled" : ""));
-        v.view.SetViewMode(mode, 3, 4);
-        v.view.SetVertScrollPos(scrolled ? 1 : 0);
-        ASSERT_EQ(v.view.GetScrollOffsetY() > 0, scrolled);
+    const struct {
+        int mode;
+        bool scrolled, coordinates, hotSpotOutline;
+    } cases[] = {{kView2DNormal, false, false, true},
+                 {kView2DZoomOut, false, true, true},
+                 {kView2DNormal, true, true, true},
+                 {kView2DZoomOut, true, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.scrolled ? ", scrolled" : "")
+                                        << (c.coordinates ? ", coordinates" : "")
+                                        << (c.hotSpotOutline ? ", outlined hot spot" : ""));
+        v.view.SetViewMode(c.mode, 3, 4);
+        v.view.SetVertScrollPos(c.scrolled ? 1 : 0);
+        ASSERT_EQ(v.view.GetScrollOffsetY() > 0, c.scrolled);
+        if (v.view.AreMapCoordinatesOn() != c.coordinates) v.view.ToggleMapCoordinates();
+        v.view.SetHotSpot(3, 4);
+        if (!c.hotSpotOutline) v.view.OnTimer(0);
+        ASSERT_EQ(v.view.IsHotSpotOutlineOn(), c.hotSpotOutline);
         std::vector<std::string> drawn[2];
         std::vector<uint32_t> pixels[2];
         for (bool batches : {true, false}) {

@@ -25,7 +25,9 @@ namespace platform::gdi {
 
 namespace detail {
 struct RasterTarget;
-}
+struct TextRun;
+struct FontInfo;
+}  // namespace detail
 
 // Bitwise raster operations on pixel values (S source, D destination,
 // P the brush's colour).
@@ -98,6 +100,48 @@ struct DcState {
     Point viewportOrg;
     std::optional<Region> clip;  // none: the whole bitmap
     Point position;              // the current position of MoveTo / LineTo
+};
+
+// Shadowed labels laid out by a context and drawn later band by band of
+// rows, so that a band drawn over just before is still in the cache. Band b
+// holds the labels with pixels in the device rows [b * rows, (b + 1) * rows),
+// a label on a band's edge in both; rows outside the bands are never drawn.
+// The runs laid out stay cached while the list holds them.
+class BandedLabels {
+public:
+    BandedLabels() = default;
+    ~BandedLabels();
+    BandedLabels(const BandedLabels&) = delete;
+    BandedLabels& operator=(const BandedLabels&) = delete;
+
+    // Empties the list and sets its bands.
+    void Reset(int bandRows, int bands);
+    // Empties the bands, keeping their memory, and lets the runs go.
+    void Clear() { Reset(bandRows_, Bands()); }
+    int Bands() const { return static_cast<int>(bands_.size()); }
+    bool IsEmpty(int band) const { return bands_[static_cast<size_t>(band)].empty(); }
+
+private:
+    friend class DeviceContext;
+    // What the labels of one call share.
+    struct Style {
+        Point shadowOffset;
+        Color shadow, text;
+        std::optional<Color> background;  // none: transparent
+        int height;                       // of the font's lines
+    };
+    // Small: a repaint lays out thousands.
+    struct Label {
+        detail::TextRun* run;
+        int left, top;  // the box's top-left in device pixels
+        uint32_t style;
+    };
+    void Pin(detail::FontInfo* font);
+
+    int bandRows_ = 1;
+    std::vector<Style> styles_;
+    std::vector<std::vector<Label>> bands_;
+    std::vector<detail::FontInfo*> pinned_;
 };
 
 class DcHandle {
@@ -227,6 +271,12 @@ public:
     // Each text as TextOutShadowed would draw it, in order, with the target
     // taken once for all of them.
     bool TextOutShadowed(std::span<const TextAt> texts, Color shadow, int dx, int dy);
+    // The same texts laid out now, with this context's font, colours, modes
+    // and origin, into the bands of their rows, to be drawn later.
+    bool LayOutShadowed(std::span<const TextAt> texts, Color shadow, int dx, int dy, BandedLabels& labels) const;
+    // One band's labels as TextOutShadowed would have drawn them (in the
+    // order laid out), within the band's rows and this context's clip.
+    bool DrawLabelBand(const BandedLabels& labels, int band);
     // Single lines, or lines split at line feeds without kDtSingleLine; returns
     // the height of the text; kDtCalcRect only measures (rect's right and
     // bottom are set).
@@ -242,6 +292,9 @@ private:
     void DrawTextLine(const detail::RasterTarget& target, int left, int top, const std::string& utf8) const;
     void DrawTextAt(const detail::RasterTarget& target, int x, int y, std::string_view text,
                     const Point* shadowOffset, Color shadow);
+    // The run of a text and its box's top-left in device pixels, as aligned;
+    // drawnNow where the caller fills it at once.
+    detail::TextRun& PlaceText(int x, int y, std::string_view text, int& left, int& top, bool drawnNow) const;
 
     DcHandle* handle_ = nullptr;
     std::unique_ptr<DcHandle> owned_;

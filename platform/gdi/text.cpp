@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <optional>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -80,6 +82,10 @@ uint64_t HashOf(const RunKey& k, std::string_view s) {
     return (h * 0xBF58476D1CE4E5B9ull) | 1;  // 0 marks an empty slot
 }
 
+}  // namespace
+
+namespace detail {
+
 // A line of text in a font, rasterised once: its advance and its ink
 // relative to the top-left of its box. Map repaints draw the same labels over
 // and over; the colour is applied when the ink is filled.
@@ -117,6 +123,12 @@ struct alignas(64) TextRun {
         return key == k && (k.size <= kExactKeyBytes || longText == text);
     }
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::TextRun;
 
 // One generation of runs: an open-addressing table, grown at half load,
 // owning its runs (a run keeps its address when it moves to a newer one).
@@ -199,6 +211,10 @@ struct Placed {
     uint16_t rows = 0, rowBytes = 0;
 };
 
+}  // namespace
+
+namespace detail {
+
 // What a font gives every line: its metrics, measured once, and its runs in
 // two generations: a run not drawn since the older one was set aside is
 // dropped with it, so a repaint's working set (a coordinate label on every
@@ -214,7 +230,16 @@ struct FontInfo {
     // its place, and runs a few places on are fetched from memory early
     // without waiting for those in between. Cleared with a generation.
     std::vector<Placed> order;
+    // Label lists holding runs of the font: while any does, no generation is
+    // dropped.
+    int pins = 0;
 };
+
+}  // namespace detail
+
+namespace {
+
+using detail::FontInfo;
 
 constexpr size_t kRunsPerGeneration = 16384;
 
@@ -259,7 +284,7 @@ FontInfo& InfoOf(const DcState& state) {
 TextRun& FindRun(FontInfo& info, const RunKey& key, std::string_view utf8) {
     const uint64_t hash = HashOf(key, utf8);
     if (TextRun* run = info.runs.Find(key, utf8, hash)) return *run;
-    if (info.runs.size() >= kRunsPerGeneration) {
+    if (info.runs.size() >= kRunsPerGeneration && info.pins == 0) {
         info.lastRun = nullptr;  // it may lie in the generation dropped now
         info.order.clear();
         info.olderRuns = std::move(info.runs);
@@ -291,7 +316,9 @@ constexpr size_t kFetchAhead = 6;
 // Places overwritten leave runs out of the order; past this it starts again.
 constexpr size_t kMaxOrder = 2 * kRunsPerGeneration;
 
-TextRun& RunOf(FontInfo& info, std::string_view utf8) {
+// With fetchRows, the rows where the run a few places on went last time are
+// asked for too: those it is about to be drawn over.
+TextRun& RunOf(FontInfo& info, std::string_view utf8, bool fetchRows = true) {
     const RunKey key = KeyOf(utf8);
     TextRun* last = info.lastRun;
     if (last && last->Is(key, utf8)) return *last;
@@ -319,11 +346,12 @@ TextRun& RunOf(FontInfo& info, std::string_view utf8) {
         const Placed& ahead = info.order[at + kFetchAhead];
         Prefetch(ahead.run);
         // Its rows as they were last time: the first and last line of each.
-        for (uintptr_t row = ahead.firstRow, end = row + uintptr_t(ahead.rows) * ahead.rowPitch; row < end;
-             row += ahead.rowPitch) {
-            __builtin_prefetch(reinterpret_cast<const void*>(row), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(row + ahead.rowBytes - 1), 1);
-        }
+        if (fetchRows)
+            for (uintptr_t row = ahead.firstRow, end = row + uintptr_t(ahead.rows) * ahead.rowPitch; row < end;
+                 row += ahead.rowPitch) {
+                __builtin_prefetch(reinterpret_cast<const void*>(row), 1);
+                __builtin_prefetch(reinterpret_cast<const void*>(row + ahead.rowBytes - 1), 1);
+            }
     }
     return *run;
 }
@@ -594,13 +622,19 @@ bool FillShadowed(const detail::RasterTarget& target, TextRun& run, int left, in
 
 // A rasterised run at (left, top) in one colour, over its box of background
 // where the background is opaque.
-void FillLine(const detail::RasterTarget& t, TextRun& run, const FontInfo& info, const DcState& state, int left,
-              int top, Color colour) {
-    if (state.bkMode == BkMode::Opaque) {
-        const uint32_t bk = StoredValue(state.bkColor, t.mono);
-        for (int row = top; row < top + info.height; ++row) t.FillSpan(row, left, left + run.width, bk);
+void FillLine(const detail::RasterTarget& t, TextRun& run, int height, const std::optional<Color>& background,
+              int left, int top, Color colour) {
+    if (background) {
+        const uint32_t bk = StoredValue(*background, t.mono);
+        for (int row = top; row < top + height; ++row) t.FillSpan(row, left, left + run.width, bk);
     }
     FillRun(t, run, left, top, StoredValue(colour, t.mono));
+}
+
+void FillLine(const detail::RasterTarget& t, TextRun& run, const FontInfo& info, const DcState& state, int left,
+              int top, Color colour) {
+    FillLine(t, run, info.height, state.bkMode == BkMode::Opaque ? std::optional(state.bkColor) : std::nullopt, left,
+             top, colour);
 }
 
 int AdvanceOf(FontInfo& info, std::string_view text) { return RunOf(info, Cp1252ToUtf8(text)).width; }
@@ -646,16 +680,15 @@ bool DeviceContext::TextOutShadowed(std::span<const TextAt> texts, Color shadow,
     return true;
 }
 
-void DeviceContext::DrawTextAt(const detail::RasterTarget& t, int x, int y, std::string_view text,
-                               const Point* shadowOffset, Color shadow) {
+TextRun& DeviceContext::PlaceText(int x, int y, std::string_view text, int& left, int& top, bool drawnNow) const {
     const DcState& state = handle_->state_;
     FontInfo& info = InfoOf(state);
     // ASCII is its own UTF-8: found without a converted copy, and once.
     std::string converted;
     const std::string_view utf8 = IsAscii(text) ? text : std::string_view(converted = Cp1252ToUtf8(text));
-    TextRun& run = RunOf(info, utf8);
+    TextRun& run = RunOf(info, utf8, drawnNow);
     const int width = run.width;
-    int left = x + state.viewportOrg.x, top = y + state.viewportOrg.y;
+    left = x + state.viewportOrg.x, top = y + state.viewportOrg.y;
     if ((state.textAlign & kAlignHorizontalMask) == kAlignCenter)
         left -= width / 2;
     else if ((state.textAlign & kAlignHorizontalMask) == kAlignRight)
@@ -665,6 +698,15 @@ void DeviceContext::DrawTextAt(const detail::RasterTarget& t, int x, int y, std:
     else if ((state.textAlign & kAlignVerticalMask) == kAlignBottom)
         top -= info.height;
     if (!run.rasterised) Rasterise(run, info, utf8);
+    return run;
+}
+
+void DeviceContext::DrawTextAt(const detail::RasterTarget& t, int x, int y, std::string_view text,
+                               const Point* shadowOffset, Color shadow) {
+    const DcState& state = handle_->state_;
+    FontInfo& info = InfoOf(state);
+    int left = 0, top = 0;
+    TextRun& run = PlaceText(x, y, text, left, top, true);
     if (shadowOffset && state.bkMode == BkMode::Transparent &&
         FillShadowed(t, run, left, top, *shadowOffset, StoredValue(shadow, t.mono),
                      StoredValue(state.textColor, t.mono),
@@ -672,6 +714,78 @@ void DeviceContext::DrawTextAt(const detail::RasterTarget& t, int x, int y, std:
         return;
     if (shadowOffset) FillLine(t, run, info, state, left + shadowOffset->x, top + shadowOffset->y, shadow);
     FillLine(t, run, info, state, left, top, state.textColor);
+}
+
+// ---- labels drawn band by band ----------------------------------------------------
+
+BandedLabels::~BandedLabels() { Reset(1, 0); }
+
+void BandedLabels::Reset(int bandRows, int bands) {
+    for (detail::FontInfo* font : pinned_) --font->pins;
+    pinned_.clear();
+    styles_.clear();
+    bandRows_ = std::max(1, bandRows);
+    bands_.resize(static_cast<size_t>(std::max(0, bands)));
+    for (std::vector<Label>& band : bands_) band.clear();
+}
+
+void BandedLabels::Pin(detail::FontInfo* font) {
+    if (std::find(pinned_.begin(), pinned_.end(), font) != pinned_.end()) return;
+    ++font->pins;
+    pinned_.push_back(font);
+}
+
+bool DeviceContext::LayOutShadowed(std::span<const TextAt> texts, Color shadow, int dx, int dy,
+                                   BandedLabels& labels) const {
+    if (!handle_) return false;
+    const DcState& state = handle_->state_;
+    FontInfo& info = InfoOf(state);
+    labels.Pin(&info);
+    const bool opaque = state.bkMode == BkMode::Opaque;
+    const int bands = labels.Bands(), rows = labels.bandRows_;
+    const auto style = static_cast<uint32_t>(labels.styles_.size());
+    labels.styles_.push_back({{dx, dy},
+                              shadow & kPixelMask,
+                              state.textColor,
+                              opaque ? std::optional(state.bkColor) : std::nullopt,
+                              info.height});
+    for (const TextAt& at : texts) {
+        int left = 0, top = 0;
+        TextRun& run = PlaceText(at.x, at.y, at.text, left, top, false);
+        // The rows the shadow and the text may fill.
+        int inkTop = run.inkBox.top, inkBottom = run.inkBox.bottom;
+        if (run.inkBox.IsEmpty()) inkTop = info.height, inkBottom = 0;
+        if (opaque) inkTop = std::min(inkTop, 0), inkBottom = std::max(inkBottom, info.height);
+        if (inkBottom <= inkTop) continue;
+        const int first = top + inkTop + std::min(0, dy), last = top + inkBottom + std::max(0, dy) - 1;
+        if (last < 0 || first >= bands * rows) continue;  // in no band
+        const BandedLabels::Label label{&run, left, top, style};
+        for (int b = std::max(0, first) / rows; b <= std::min(last / rows, bands - 1); ++b)
+            labels.bands_[static_cast<size_t>(b)].push_back(label);
+    }
+    return true;
+}
+
+bool DeviceContext::DrawLabelBand(const BandedLabels& labels, int band) {
+    if (!handle_ || band < 0 || band >= labels.Bands()) return false;
+    const int top = band * labels.bandRows_;
+    const detail::RasterTarget t = Target(Rect{0, top, std::numeric_limits<int>::max(), top + labels.bandRows_});
+    if (!t.IsDrawable()) return true;
+    const std::vector<BandedLabels::Label>& all = labels.bands_[static_cast<size_t>(band)];
+    for (size_t i = 0; i < all.size(); ++i) {
+        // Runs lie apart in memory: those a few labels on are asked for now.
+        if (i + kFetchAhead < all.size()) Prefetch(all[i + kFetchAhead].run);
+        const BandedLabels::Label& l = all[i];
+        const BandedLabels::Style& style = labels.styles_[l.style];
+        const uint32_t shadowInk = StoredValue(style.shadow, t.mono), textInk = StoredValue(style.text, t.mono);
+        if (!style.background &&
+            FillShadowed(t, *l.run, l.left, l.top, style.shadowOffset, shadowInk, textInk, nullptr))
+            continue;
+        const Point o = style.shadowOffset;
+        FillLine(t, *l.run, style.height, style.background, l.left + o.x, l.top + o.y, style.shadow);
+        FillLine(t, *l.run, style.height, style.background, l.left, l.top, style.text);
+    }
+    return true;
 }
 
 int DeviceContext::DrawText(std::string_view text, Rect& rect, unsigned flags) {

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <set>
+#include <string>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/testing/pixel_grid.h"
@@ -285,4 +286,80 @@ TEST(Text, ABatchOfShadowedTextsIsEachLabelInTurn) {
     }
     DeviceContext none;
     EXPECT_FALSE(none.TextOutShadowed(labels, kBlack, 1, 1));
+}
+
+// Labels laid out into bands and drawn band by band, in any order of bands,
+// are the same labels drawn at once in the order laid out: labels on a band's
+// edge, at and past the bitmap's edges, two calls of other colours and
+// shadows, either background mode, through a clip of several rectangles.
+TEST(Text, LabelsDrawnBandByBandAreTheLabelsDrawnAtOnce) {
+    const Region holed = Region::FromRect({0, 0, 60, 30}).Subtracted(Region::FromRect({18, 0, 21, 30}));
+    const DeviceContext::TextAt first[] = {{20, 15, "7,12"}, {24, 17, "8,13"}, {58, 29, "99,99"},
+                                           {5, 8, ""},       {30, -3, "1,1"},  {30, 45, "2,2"}};
+    const DeviceContext::TextAt second[] = {{22, 16, "3,4"}, {10, 1, "5,6"}};
+    for (const StoreWay way : AvailableStoreWays()) {
+        const StoreWayLimit limit(way);
+        for (const BkMode mode : {BkMode::Transparent, BkMode::Opaque})
+            for (const Region* clip : {static_cast<const Region*>(nullptr), &holed})
+                for (const int rows : {4, 7}) {
+                    SCOPED_TRACE(::testing::Message() << WayName(way) << " " << int(mode) << (clip ? " clipped" : "")
+                                                      << " bands of " << rows);
+                    Bitmap atOnce = SolidBitmap(60, 30, kWhite), banded = SolidBitmap(60, 30, kWhite);
+                    BandedLabels laidOut;
+                    laidOut.Reset(rows, (30 + rows - 1) / rows);
+                    for (Bitmap* b : {&atOnce, &banded}) {
+                        SelectedDc dc(*b);
+                        dc.SelectFont(Serif(-12));
+                        dc.SetBkMode(mode);
+                        dc.SetBkColor(kPaper);
+                        dc.SetTextAlign(kAlignCenter | kAlignBaseline);
+                        if (clip) dc.SelectClipRegion(clip);
+                        for (const bool isFirst : {true, false}) {
+                            dc.SetTextColor(isFirst ? kInk : kWhite);
+                            const std::span<const DeviceContext::TextAt> texts =
+                                isFirst ? std::span<const DeviceContext::TextAt>(first) : second;
+                            const Color shadow = isFirst ? kBlack : Rgb(0, 128, 0);
+                            const int d = isFirst ? 1 : -1;
+                            if (b == &atOnce)
+                                dc.TextOutShadowed(texts, shadow, d, 2 * d);
+                            else
+                                EXPECT_TRUE(dc.LayOutShadowed(texts, shadow, d, 2 * d, laidOut));
+                        }
+                        if (b == &atOnce) continue;
+                        EXPECT_EQ(GridOf(banded), GridOf(SolidBitmap(60, 30, kWhite))) << "drawn when laid out";
+                        for (int band = laidOut.Bands() - 1; band >= 0; --band)
+                            EXPECT_TRUE(dc.DrawLabelBand(laidOut, band));
+                        EXPECT_FALSE(dc.DrawLabelBand(laidOut, laidOut.Bands()));
+                    }
+                    EXPECT_EQ(GridOf(banded), GridOf(atOnce));
+                }
+    }
+    DeviceContext none;
+    BandedLabels laidOut;
+    laidOut.Reset(4, 2);
+    EXPECT_FALSE(none.LayOutShadowed(first, kBlack, 1, 1, laidOut));
+    EXPECT_FALSE(none.DrawLabelBand(laidOut, 0));
+}
+
+// The runs of labels laid out stay while the labels wait, however many other
+// texts the font measures meanwhile (each new one a run of its cache).
+TEST(Text, LaidOutLabelsKeepTheirRunsWhileTheyWait) {
+    Bitmap atOnce = SolidBitmap(60, 30, kWhite), banded = SolidBitmap(60, 30, kWhite);
+    const DeviceContext::TextAt labels[] = {{20, 15, "7,12"}, {40, 20, "Pinned"}};
+    BandedLabels laidOut;
+    laidOut.Reset(8, 4);
+    for (Bitmap* b : {&atOnce, &banded}) {
+        SelectedDc dc(*b);
+        dc.SelectFont(Serif(-12));
+        dc.SetBkMode(BkMode::Transparent);
+        dc.SetTextColor(kInk);
+        if (b == &atOnce) {
+            dc.TextOutShadowed(labels, kBlack, 1, 1);
+            continue;
+        }
+        ASSERT_TRUE(dc.LayOutShadowed(labels, kBlack, 1, 1, laidOut));
+        for (int i = 0; i < 40000; ++i) dc.GetTextExtent("m" + std::to_string(i));
+        for (int band = 0; band < laidOut.Bands(); ++band) dc.DrawLabelBand(laidOut, band);
+    }
+    EXPECT_EQ(GridOf(banded), GridOf(atOnce));
 }
