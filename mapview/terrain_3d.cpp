@@ -109,7 +109,7 @@ void CTerrainView::DrawEdgePieces3D(ArtGroup group, int column, int row, const b
         bool clip = false;
         if (a && !b && corner.a == eN) clip = (k == 0 && clipRight) || (k == 1 && clipLeft);
         if (a && !b && shallow && (k == 2 || k == 5)) clip = true;
-        if (clip) PushEdgePieceClip(column, row);
+        if (clip) PushHexClip(column, row);
         BlitArtPiece(group, cx + GetArtScale(p.dx), cy + GetArtScale(p.dy), p.w, p.h, p.sx, p.sy);
         if (clip) PopClip();
     }

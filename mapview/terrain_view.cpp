@@ -600,7 +600,9 @@ std::unique_ptr<Region> CTerrainView::HexClipRegion(std::unique_ptr<Region> base
 void CTerrainView::PushHexClip(int column, int row) {
     Point p[7];
     const int n = GetHotSpotPolygon(p, column, row);
-    PushClipRegion(HexClipRegion(std::make_unique<Region>(Region::FromPolygon(p, n)), column, row), true);
+    // Within the clip below it: a hex on the edge of a strip being repainted
+    // draws nothing beyond the strip, over what is not drawn again.
+    PushIntersectedClipRegion(HexClipRegion(std::make_unique<Region>(Region::FromPolygon(p, n)), column, row), true);
 }
 
 void CTerrainView::PushUnitAreaClip(int column, int row) {
@@ -608,12 +610,6 @@ void CTerrainView::PushUnitAreaClip(int column, int row) {
     const int cx = GetHexCentreX(column, row), cy = GetHexCentreY(column, row);
     const Rect r = Rect::FromSize(cx - m.w + m.inset, cy - m.halfH - 4 * m.lift, 2 * (m.w - m.inset), m.h + 4 * m.lift);
     PushClipRegion(HexClipRegion(std::make_unique<Region>(Region::FromRect(r)), column, row), true);
-}
-
-void CTerrainView::PushEdgePieceClip(int column, int row) {
-    Point p[7];
-    const int n = GetHotSpotPolygon(p, column, row);
-    PushIntersectedClipRegion(HexClipRegion(std::make_unique<Region>(Region::FromPolygon(p, n)), column, row), true);
 }
 
 // ---- display toggles ---------------------------------------------------------------------

@@ -120,10 +120,10 @@ public:
     void ToggleHotSpotBlink();
     bool IsHotSpotBlinking() const { return blinking_; }
     bool IsHotSpotOutlineOn() const { return hotSpotOutlineOn_; }
-    // Clip of a display hex with the raised hexes in front cut out.
+    // Clip of a display hex with the raised hexes in front cut out, within
+    // the clip already pushed.
     void PushHexClip(int column, int row);
     void PushUnitAreaClip(int column, int row);
-    void PushEdgePieceClip(int column, int row);
     void PopClip() { PushClipRegion(nullptr, true); }
 
     // ---- display toggles --------------------------------------------------------

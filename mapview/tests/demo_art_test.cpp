@@ -189,3 +189,38 @@ TEST(DemoArt, BusyBackSurfaceRefusesEachPieceOnce) {
     EXPECT_GT(refused[false], 100);
     EXPECT_EQ(refused[true], refused[false]);
 }
+
+// Scrolled a column and then a row, the image moved and its strips repainted
+// (terrain and coordinates) is the full repaint at the new place: the hot
+// spot's outline, on a strip's edge, stays inside the strip.
+TEST(DemoArt, ScrolledStripsAreWhatAFullRepaintDraws) {
+    platform::testing::ScopedTempDir dir(true);
+    mapview::RecordedDrawingMessages messages;
+    CHexMap map;
+    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+    CreatedView<EverythingDamaged> v(130, 90, &map);
+    v.view.ToggleMapCoordinates();
+    for (int mode : {kView2DNormal, kView2DZoomOut}) {
+        SCOPED_TRACE(testing::Message() << "mode " << mode);
+        v.view.SetViewMode(mode, 0, 0);
+        v.view.SetHotSpot(2, 2);
+        v.view.FullRepaint();
+        auto client = [&] {
+            std::vector<uint32_t> pixels;
+            const auto& back = v.view.BackSurface()->Pixels();
+            for (int y = 0; y < v.view.ClientHeight(); ++y)
+                pixels.insert(pixels.end(), back.Row(y), back.Row(y) + v.view.ClientWidth());
+            return pixels;
+        };
+        v.view.ScrollTo(1, 0);
+        v.view.ScrollTo(1, 1);
+        ASSERT_GT(v.view.GetScrollOffsetX(), 0);
+        ASSERT_GT(v.view.GetScrollOffsetY(), 0);
+        const std::vector<uint32_t> scrolled = client();
+        v.view.FullRepaint();
+        const std::vector<uint32_t> full = client();
+        size_t differ = 0;
+        for (size_t i = 0; i < full.size(); ++i) differ += scrolled[i] != full[i];
+        EXPECT_EQ(differ, 0u) << "pixels that differ";
+    }
+}
