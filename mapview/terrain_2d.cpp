@@ -55,15 +55,15 @@ void CTerrainView::DrawTerrain2D(int firstColumn, int firstRow, int columns, int
             for (int r = firstRow; r < firstRow + rows; ++r) draw(c, r);
     };
     batch_.open = pieceBatches_;
+    if (batch_.open) batch_.bands.resize(static_cast<size_t>(BandCount()));
     pass([this](int c, int r) { DrawHexBase2D(c, r); });
     pass([this](int c, int r) { DrawHexsideLines2D(c, r); });
     pass([this](int c, int r) { DrawCrossings2D(c, r); });
     pass([this](int c, int r) {
         if (!HasFlatOverlay(DisplayTerrain(c, r))) DrawOverlay2D(c, r);
     });
-    // Kept, sorted into bands, when the repaint draws them itself.
-    if (piecesWait_) SortPiecesIntoBands();
-    else FlushPieces();
+    // Kept in their bands when the repaint draws them itself.
+    if (!piecesWait_) FlushPieces();
     batch_.open = false;
 }
 

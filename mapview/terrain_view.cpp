@@ -238,19 +238,19 @@ void CTerrainView::BlitArtPiece(ArtGroup group, int x, int y, int width, int hei
     if (observer_) observer_->ArtPieceDrawn(group, member, dest, source);
     if (!sheet) return;
     if (batch_.open) {
-        batch_.pieces.push_back({dest, source});
-        batch_.sheets.push_back(sheet);
+        const auto [first, last] = PieceBands(dest);
+        for (int b = first; b <= last; ++b) {
+            PieceBand& band = batch_.bands[static_cast<size_t>(b)];
+            band.pieces.push_back({dest, source});
+            band.sheets.push_back(sheet);
+        }
         return;
     }
     NoteBlit(sheet->DrawTo(this, dest, source));
 }
 
 void CTerrainView::FlushPieces() {
-    if (batch_.pieces.empty()) return;
-    SortPiecesIntoBands();
-    const int bands = static_cast<int>(batch_.bandStart.size()) - 1;
-    for (int b = 0; b < bands; ++b) DrawPieceBand(b);
-    batch_.bandStart.clear();  // drawn: never again
+    for (int b = 0; b < static_cast<int>(batch_.bands.size()); ++b) DrawPieceBand(b);
 }
 
 std::pair<int, int> CTerrainView::PieceBands(const Rect& dest) const {
@@ -259,54 +259,31 @@ std::pair<int, int> CTerrainView::PieceBands(const Rect& dest) const {
     // Nothing of it on the surface: drawn nowhere, as a blit of it draws nothing.
     if (top >= bottom || dest.left - x >= SurfaceWidth() || dest.right - x <= 0 || dest.left >= dest.right)
         return {0, -1};
-    return {top / kBandRows, (bottom - 1) / kBandRows};
-}
-
-void CTerrainView::SortPiecesIntoBands() {
-    const int bands = (SurfaceHeight() + kBandRows - 1) / kBandRows;
-    // Counted, then placed: each band's pieces keep their order.
-    std::vector<int>& start = batch_.bandStart;
-    start.assign(static_cast<size_t>(bands) + 1, 0);
-    batch_.pieceBands.resize(batch_.pieces.size());
-    for (size_t i = 0; i < batch_.pieces.size(); ++i) {
-        const auto [first, last] = batch_.pieceBands[i] = PieceBands(batch_.pieces[i].dest);
-        for (int b = first; b <= last; ++b) ++start[static_cast<size_t>(b) + 1];
-    }
-    for (size_t b = 0; b < static_cast<size_t>(bands); ++b) start[b + 1] += start[b];
-    const size_t total = static_cast<size_t>(start.back());
-    batch_.banded.resize(total);
-    batch_.bandedSheets.resize(total);
-    batch_.bandFill.assign(start.begin(), start.end() - 1);
-    for (size_t i = 0; i < batch_.pieces.size(); ++i) {
-        const auto [first, last] = batch_.pieceBands[i];
-        for (int b = first; b <= last; ++b) {
-            const size_t at = static_cast<size_t>(batch_.bandFill[static_cast<size_t>(b)]++);
-            batch_.banded[at] = batch_.pieces[i];
-            batch_.bandedSheets[at] = batch_.sheets[i];
-        }
-    }
-    batch_.pieces.clear();
-    batch_.sheets.clear();
+    const int last = static_cast<int>(batch_.bands.size()) - 1;
+    return {std::min(top / kBandRows, last), std::min((bottom - 1) / kBandRows, last)};
 }
 
 void CTerrainView::DrawPieceBand(int band) {
-    if (static_cast<size_t>(band) + 1 >= batch_.bandStart.size()) return;
-    const size_t end = static_cast<size_t>(batch_.bandStart[static_cast<size_t>(band) + 1]);
-    for (size_t i = static_cast<size_t>(batch_.bandStart[static_cast<size_t>(band)]); i < end;) {
+    if (band < 0 || band >= static_cast<int>(batch_.bands.size())) return;
+    PieceBand& pieces = batch_.bands[static_cast<size_t>(band)];
+    const size_t end = pieces.pieces.size();
+    for (size_t i = 0; i < end;) {
         // The band's pieces of one sheet in a row go out together.
-        const BitmapSurface* sheet = batch_.bandedSheets[i];
+        const BitmapSurface* sheet = pieces.sheets[i];
         size_t j = i + 1;
-        while (j < end && batch_.bandedSheets[j] == sheet) ++j;
+        while (j < end && pieces.sheets[j] == sheet) ++j;
         if (sheet->surface) {
             const dd::Result result = BlitPiecesToBack(
-                sheet->surface.get(), std::span(batch_.banded).subspan(i, j - i),
+                sheet->surface.get(), std::span(pieces.pieces).subspan(i, j - i),
                 sheet->keyed ? uint32_t(dd::kBltKeySrc) : 0u, band * kBandRows, (band + 1) * kBandRows);
             // A piece in two bands counts once.
             if (result == dd::Result::SurfaceBusy)
-                for (size_t k = i; k < j; ++k) refusedBlits_ += PieceBands(batch_.banded[k].dest).first == band;
+                for (size_t k = i; k < j; ++k) refusedBlits_ += PieceBands(pieces.pieces[k].dest).first == band;
         }
         i = j;
     }
+    pieces.pieces.clear();
+    pieces.sheets.clear();
 }
 
 void CTerrainView::DrawIcon(const BitmapSurface* sheet, const std::string& sheetName, int cell, const Rect& rect) {
@@ -366,7 +343,7 @@ void CTerrainView::RepaintRect(const Rect& rect) {
 }
 
 void CTerrainView::DrawTerrainAndCoordinates(const Rect& rect) {
-    const int bands = (SurfaceHeight() + kBandRows - 1) / kBandRows;
+    const int bands = BandCount();
     piecesWait_ = true;
     DrawMap(rect);
     piecesWait_ = false;
@@ -385,7 +362,6 @@ void CTerrainView::DrawTerrainAndCoordinates(const Rect& rect) {
         DrawPieceBand(b);
         drawLabels(b);
     }
-    batch_.bandStart.clear();
     if (hotSpotOutlineOn_) {
         // The outline goes under the labels: theirs are drawn again over it.
         DrawHotSpotOutline();

@@ -322,26 +322,26 @@ private:
     // band: a band stays in the cache through all passes, where the passes
     // one after another would each bring the whole frame in again. Nothing
     // else draws in a pass but icons, which send the pieces first.
-    struct PieceBatch {
-        bool open = false;
+    struct PieceBand {
         std::vector<platform::ddraw::Surface::Piece> pieces;
         std::vector<const BitmapSurface*> sheets;  // of each piece
-        // The pieces again by band (one in two bands is in both), kept
-        // between repaints for their memory.
-        std::vector<platform::ddraw::Surface::Piece> banded;
-        std::vector<const BitmapSurface*> bandedSheets;
-        std::vector<int> bandStart, bandFill;
-        std::vector<std::pair<int, int>> pieceBands;  // of each piece
+    };
+    struct PieceBatch {
+        bool open = false;
+        // A piece on a band's edge is in both. Kept between repaints for
+        // their memory.
+        std::vector<PieceBand> bands;
     };
     static constexpr int kBandRows = 16;
     // The terrain's pieces wait in their bands after the passes (not drawn).
     bool piecesWait_ = false;
     platform::gdi::BandedLabels coordinateLabels_;
     void DrawTerrainAndCoordinates(const platform::gdi::Rect& rect);
+    int BandCount() const { return (SurfaceHeight() + kBandRows - 1) / kBandRows; }
     void FlushPieces();
-    void SortPiecesIntoBands();
     // The first and last band of a piece's rows on the surface (none: last < first).
     std::pair<int, int> PieceBands(const platform::gdi::Rect& dest) const;
+    // Draws the band's pieces, and lets them go.
     void DrawPieceBand(int band);
 
     DrawObserver* observer_ = nullptr;
