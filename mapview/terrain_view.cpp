@@ -257,9 +257,9 @@ std::pair<int, int> CTerrainView::PieceBands(const Rect& dest) const {
     const int x = GetScrollOffsetX(), y = GetScrollOffsetY();
     const int top = std::max(dest.top - y, 0), bottom = std::min(dest.bottom - y, SurfaceHeight());
     // Nothing of it on the surface: drawn nowhere, as a blit of it draws nothing.
-    if (top >= bottom || dest.left - x >= SurfaceWidth() || dest.right - x <= 0 || dest.left >= dest.right)
-        return {0, -1};
     const int last = static_cast<int>(batch_.bands.size()) - 1;
+    if (top >= bottom || dest.left - x >= SurfaceWidth() || dest.right - x <= 0 || dest.left >= dest.right || last < 0)
+        return {0, -1};
     return {std::min(top / kBandRows, last), std::min((bottom - 1) / kBandRows, last)};
 }
 
