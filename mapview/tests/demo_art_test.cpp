@@ -80,13 +80,19 @@ void BuildShowcase(const platform::testing::ScopedTempDir& dir, CHexMap& map) {
     ASSERT_TRUE(map.Read(in));
 }
 
-}  // namespace
+// The showcase map, built in a demo folder of its own for each test.
+class DemoArt : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map)); }
 
-TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
-    platform::testing::ScopedTempDir dir(true);
+    platform::testing::ScopedTempDir dir{true};
     mapview::RecordedDrawingMessages messages;  // the missing 3D sheets
     CHexMap map;
-    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+};
+
+}  // namespace
+
+TEST_F(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
     CreatedView<EverythingDamaged> v(480, 560, &map);
     SheetBounds bounds;
     bounds.view = &v.view;
@@ -119,11 +125,7 @@ TEST(DemoArt, EveryPieceTheTerrainLayerAsksLiesInsideItsDemoSheet) {
 // drawing order, with the damage icons between them, then the hot spot's
 // outline and the coordinates. The client's height is no whole number of
 // bands, and scrolled down the map's rows lie elsewhere in the bands.
-TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
-    platform::testing::ScopedTempDir dir(true);
-    mapview::RecordedDrawingMessages messages;
-    CHexMap map;
-    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+TEST_F(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
     CreatedView<EverythingDamaged> v(470, 250, &map);
     v.view.rubble = true;
     const struct {
@@ -167,11 +169,7 @@ TEST(DemoArt, BatchedPiecesDrawWhatOneBlitEachDraws) {
 
 // A back surface that is busy refuses every piece once, batched or not: a
 // piece in two bands of rows is one refused blit.
-TEST(DemoArt, BusyBackSurfaceRefusesEachPieceOnce) {
-    platform::testing::ScopedTempDir dir(true);
-    mapview::RecordedDrawingMessages messages;
-    CHexMap map;
-    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+TEST_F(DemoArt, BusyBackSurfaceRefusesEachPieceOnce) {
     CreatedView<EverythingDamaged> v(470, 250, &map);
     v.view.SetViewMode(kView2DNormal, 3, 4);
     int refused[2] = {};
@@ -193,11 +191,7 @@ TEST(DemoArt, BusyBackSurfaceRefusesEachPieceOnce) {
 // Scrolled a column and then a row, the image moved and its strips repainted
 // (terrain and coordinates) is the full repaint at the new place: the hot
 // spot's outline, on a strip's edge, stays inside the strip.
-TEST(DemoArt, ScrolledStripsAreWhatAFullRepaintDraws) {
-    platform::testing::ScopedTempDir dir(true);
-    mapview::RecordedDrawingMessages messages;
-    CHexMap map;
-    ASSERT_NO_FATAL_FAILURE(BuildShowcase(dir, map));
+TEST_F(DemoArt, ScrolledStripsAreWhatAFullRepaintDraws) {
     CreatedView<EverythingDamaged> v(130, 90, &map);
     v.view.ToggleMapCoordinates();
     for (int mode : {kView2DNormal, kView2DZoomOut}) {
