@@ -238,20 +238,6 @@ void BlendKeyedRows(uint32_t*, size_t, const uint32_t*, size_t, int, int, uint32
 // Below this width a piece's rows take the narrow way.
 constexpr int kNarrowPiece = 32;
 
-// The rows of a batch's piece are asked for this many pieces ahead: pieces
-// lie apart in the frame, and each row that misses the cache would otherwise
-// hold up the stores (or the blend reading it) one after another.
-constexpr size_t kFetchPiecesAhead = 2;
-
-void FetchRows(const uint32_t* base, size_t stride, const Rect& r) {
-    if (r.IsEmpty()) return;
-    for (int y = r.top; y < r.bottom; ++y) {
-        const uint32_t* row = base + static_cast<size_t>(y) * stride;
-        __builtin_prefetch(row + r.left, 1);
-        __builtin_prefetch(row + r.right - 1, 1);
-    }
-}
-
 }  // namespace
 
 Result Surface::Blt(const Rect* destRect, Surface* source, const Rect* sourceRect, uint32_t flags, Color fill) {
@@ -459,13 +445,7 @@ Result Surface::BltPieces(Surface* source, std::span<const Piece> pieces, Point 
     // Read through the const row: the writable one would detach a shared image.
     const RowSource rows{std::as_const(source->pixels_).Row(0), source->pitch_, source->width_};
     const uint32_t key = source->key_;
-    const size_t stride = pitch_ / sizeof(uint32_t);
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (i + kFetchPiecesAhead < pieces.size()) {
-            const Piece& ahead = pieces[i + kFetchPiecesAhead];
-            FetchRows(base, stride, ahead.dest.Offset(offset.x, offset.y).Intersect(cut).Intersect(bounds));
-        }
-        const Piece& piece = pieces[i];
+    for (const Piece& piece : pieces) {
         const Rect dest = piece.dest.Offset(offset.x, offset.y);
         const Rect d = dest.Intersect(cut);
         if (d.IsEmpty()) continue;
